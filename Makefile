@@ -1,0 +1,26 @@
+# The two commands a fresh Debian 12 machine needs: `make play` and `make test`.
+.PHONY: play test deps build-debug build-release bench clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+build-debug: deps
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug
+
+build-release: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release
+
+play: build-release
+	./build/release/snowlark $(ARGS)
+
+test: build-debug build-release
+	ctest --preset debug
+	ctest --preset release
+
+bench: build-release
+	./build/release/snowlark_bench
+
+clean:
+	rm -rf build out

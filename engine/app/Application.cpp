@@ -1,0 +1,21 @@
+#include "engine/app/Application.h"
+
+#include "engine/BuildSettings.h"
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+void Application::Quit() { Engine::Current().RequestQuit(); }
+bool Application::IsQuitRequested() { return Engine::Current().IsQuitRequested(); }
+RuntimePlatform Application::Platform() { return Engine::Current().GetPlatform().Runtime(); }
+SystemLanguage Application::Language() { return Engine::Current().GetPlatform().Language(); }
+std::string Application::Version() { return build::VersionText; }
+std::string Application::PersistentDataPath() { return Engine::Current().GetPlatform().PersistentDataPath(); }
+void Application::OpenURL(const std::string& url) { Engine::Current().GetPlatform().OpenURL(url); }
+
+int Screen::Width() { return Engine::Current().GetPlatform().Screen().width; }
+int Screen::Height() { return Engine::Current().GetPlatform().Screen().height; }
+Rect Screen::SafeArea() { return Engine::Current().GetPlatform().Screen().safeArea; }
+float Screen::Dpi() { return Engine::Current().GetPlatform().Screen().dpi; }
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+// The short list every platform backend implements (headless, SDL, web). The engine calls it at
+// fixed points of the frame; nothing else in the engine or the game knows which backend runs.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class InputState;
+class Engine;
+
+enum class RuntimePlatform { Desktop, Android, Web, IPhone };
+
+enum class SystemLanguage { Unknown, English, Japanese, French, German, Spanish, Italian, Portuguese, Russian, Chinese, Korean };
+
+// "en", "ja-JP", "pt_BR" ... to the language; Unknown when not recognised.
+SystemLanguage LanguageFromCode(const std::string& code);
+const char* RuntimePlatformName(RuntimePlatform platform);
+
+struct ScreenMetrics {
+  int width = 750;
+  int height = 1334;
+  Rect safeArea{0, 0, 750, 1334};  // pixels, origin bottom-left
+  float dpi = 326;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Frame step 1: the OS's events into this frame's input state.
+  virtual void PollEvents(InputState& input) = 0;
+  // Real seconds since the previous frame (the first frame: the target frame time).
+  virtual double NextFrameDelta() = 0;
+  // Real seconds since the platform started.
+  virtual double RealTime() const = 0;
+  // Frame step 7: draw and present the frame. Backends without a screen do nothing.
+  virtual void Render(Engine& engine) { (void)engine; }
+
+  virtual ScreenMetrics Screen() const = 0;
+  virtual RuntimePlatform Runtime() const = 0;
+  virtual SystemLanguage Language() const = 0;
+  virtual std::string PersistentDataPath() const = 0;
+  virtual void OpenURL(const std::string& url) = 0;
+  // The user asked the OS to close the app (window closed).
+  virtual bool CloseRequested() const { return false; }
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+Transform& Component::GetTransform() const { return _object->GetTransform(); }
+
+void Component::SetEnabled(bool enabled) {
+  if (_enabled == enabled) return;
+  _enabled = enabled;
+  Engine::Current().OnComponentEnabledChanged(*this);
+}
+
+bool Component::IsActiveAndEnabled() const {
+  return _enabled && !_destroyPending && _object->ActiveInHierarchy();
+}
+
+void Component::StartRoutine(Routine routine) { Engine::Current().Routines().Start(*this, std::move(routine)); }
+
+void Component::StopAllRoutines() { ++_routineGeneration; }
+
+}  // namespace engine

@@ -1,0 +1,169 @@
+// engine::Engine: the one object that owns the engine's services (clock, random source, input,
+// scenes, routines, tweens) and runs the frame. It is the only engine-wide global: static
+// facades (Time, Input, SceneManager, ...) reach the engine that is running now.
+//
+// One frame, in this order:
+//   1. platform events into the input state
+//   2. scene loads requested during the previous frame (single: unload all but the persistent
+//      scene, then build); new components get Awake/OnEnable at once
+//   3. physics step (trigger contacts)              -- FrameStage::Physics
+//   4. UI event system (pointer, clicks, drags)     -- FrameStage::UiEvents
+//   5. Start of components not started yet, then Update of every enabled component, in
+//      creation order
+//   6. routines waiting for the next frame or for seconds; then tweens advance
+//   7. render                                        -- FrameStage::Render, then the platform
+//   8. routines waiting for the end of the frame
+//   9. deferred destroys; destroyed objects read as null from here on
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Random.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/InputState.h"
+#include "engine/tween/TweenManager.h"
+
+namespace engine {
+
+class Platform;
+
+enum class FrameStage { Physics, UiEvents, Render, Count };
+
+// A subsystem's work at one point of the frame (physics, UI events, render passes).
+class FrameStep {
+ public:
+  virtual ~FrameStep() = default;
+  virtual void Step(Engine& engine) = 0;
+};
+
+class Engine {
+ public:
+  explicit Engine(Platform& platform);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine that is running now; exactly one exists at a time.
+  static Engine& Current();
+  static bool HasCurrent();
+
+  // --- start-up and the frame --------------------------------------------------------------
+  void RegisterScene(const std::string& name, SceneBuilder builder);
+  bool IsSceneRegistered(const std::string& name) const;
+  // Runs once in Boot, after the first scenes are built and before any of their components
+  // get their creation step.
+  void AddStartupHook(std::function<void()> hook);
+  // Opens the first scenes (the first replaces the empty start scene, the others are added).
+  void Boot(const std::vector<std::string>& firstScenes);
+  void Frame();
+  void RequestQuit() { _quitRequested = true; }
+  bool IsQuitRequested() const { return _quitRequested; }
+
+  // --- services -----------------------------------------------------------------------------
+  Platform& GetPlatform() const { return _platform; }
+  Clock& GetClock() { return _clock; }
+  RandomSource& GetRandom() { return _random; }
+  InputState& GetInput() { return _input; }
+  RoutineScheduler& Routines() { return _routines; }
+  tween::TweenManager& Tweens() { return _tweens; }
+  void AddFrameStep(FrameStage stage, FrameStep* step);
+  void RemoveFrameStep(FrameStage stage, FrameStep* step);
+
+  // --- scenes ---------------------------------------------------------------------------
+  bool LoadScene(const std::string& name, LoadSceneMode mode);
+  SceneInfo GetSceneByName(const std::string& name) const;
+  const std::vector<std::unique_ptr<Scene>>& LoadedScenes() const { return _scenes; }
+  Scene& PersistentScene() { return *_persistent; }
+  Scene* ActiveScene() const { return _activeScene; }
+  // Where objects created without a parent go: the scene being built, else the active scene.
+  Scene& CreationScene();
+
+  // --- objects --------------------------------------------------------------------------------
+  template <class T>
+  T* FindFirstComponent() const;
+  void Destroy(SceneObject& object);
+  void Destroy(Component& component);
+  void DontDestroyOnLoad(SceneObject& object);
+  // Components created inside a construction get their creation steps when the outermost
+  // construction ends (scene builds, template instances).
+  void BeginConstruction() { ++_constructionDepth; }
+  void EndConstruction();
+  std::size_t LiveObjectCount() const;
+  std::size_t LiveComponentCount() const;
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+
+  void OnComponentAttached(Component& c);
+  void OnComponentEnabledChanged(Component& c);
+  void OnObjectActiveChanged(SceneObject& object);
+  void Activate(Component& c);
+  void CallEnable(Component& c);
+  void CallDisable(Component& c);
+
+  void ProcessSceneLoads();
+  void BuildScene(const std::string& name, LoadSceneMode mode);
+  void UnloadScene(Scene& scene);
+  void RunStage(FrameStage stage);
+  void RunStarts();
+  void RunUpdates();
+  void ProcessDestroys();
+  void DestroyNow(const std::vector<SceneObject*>& roots);
+  void DestroyComponentNow(Component& c);
+  void ForgetComponents(const std::vector<Component*>& dying);
+
+  Platform& _platform;
+  Clock _clock;
+  RandomSource _random;
+  InputState _input;
+  RoutineScheduler _routines;
+  tween::TweenManager _tweens;
+
+  struct Registered {
+    std::string name;
+    SceneBuilder builder;
+  };
+  struct LoadRequest {
+    std::string name;
+    LoadSceneMode mode;
+  };
+  std::vector<Registered> _registry;
+  std::vector<LoadRequest> _pendingLoads;
+  std::vector<std::unique_ptr<Scene>> _scenes;  // loaded scenes, in load order
+  Scene* _persistent = nullptr;
+  Scene* _activeScene = nullptr;
+  Scene* _buildingScene = nullptr;
+  std::vector<std::function<void()>> _startupHooks;
+  std::vector<FrameStep*> _stages[static_cast<int>(FrameStage::Count)];
+
+  std::vector<Component*> _updatables;  // components with an Update, in creation order
+  std::vector<Component*> _startQueue;
+  std::vector<Component*> _awakeQueue;
+  std::vector<SceneObject*> _destroyObjects;
+  std::vector<Component*> _destroyComponents;
+  std::vector<SceneObject*> _dyingObjects;  // scratch for DestroyNow
+  std::vector<Component*> _dyingComponents;
+  int _constructionDepth = 0;
+  bool _booted = false;
+  bool _quitRequested = false;
+};
+
+template <class T>
+T* Engine::FindFirstComponent() const {
+  for (const auto& scene : _scenes)
+    for (const auto& object : scene->Objects()) {
+      if (!object->ActiveInHierarchy() || object->IsDestroyPending()) continue;
+      for (const auto& c : object->Components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsActiveAndEnabled()) return t;
+    }
+  return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+// Static access to the running engine's clock.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+struct Time {
+  // Seconds of game time this frame: real frame time multiplied by the time scale.
+  static float DeltaTime();
+  static float UnscaledDeltaTime();
+  static float TimeScale();
+  static void SetTimeScale(float scale);
+  // Game seconds since start (scaled).
+  static double TimeSinceStart();
+  // Real seconds since the process started, as the platform's clock tells.
+  static double RealtimeSinceStartup();
+  static uint64_t FrameCount();
+  static int TargetFrameRate();
+  static void SetTargetFrameRate(int fps);
+  static int VSyncCount();
+  static void SetVSyncCount(int count);
+};
+
+}  // namespace engine

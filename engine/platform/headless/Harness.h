@@ -1,0 +1,59 @@
+// engine::testing::Harness: an engine on the headless backend for tests and benchmarks.
+// A manual clock (fixed frame time), a pointer and keys driven by the test, a configurable
+// screen, platform and language, and a temporary data folder removed afterwards.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+
+namespace engine::testing {
+
+struct HarnessOptions {
+  double fixedDelta = 1.0 / 60.0;
+  int width = 750;
+  int height = 1334;
+  // Empty (zero size) means the whole screen.
+  Rect safeArea{};
+  RuntimePlatform platform = RuntimePlatform::Desktop;
+  SystemLanguage language = SystemLanguage::English;
+  uint64_t seed = 1;
+  // Empty: a fresh temporary folder, removed with the harness.
+  std::string dataDir;
+};
+
+class Harness {
+ public:
+  explicit Harness(HarnessOptions options = {});
+  ~Harness();
+
+  Engine& GetEngine() { return *_engine; }
+  HeadlessPlatform& Platform() { return *_platform; }
+  const std::string& DataDir() const { return _dataDir; }
+
+  void Boot(const std::vector<std::string>& firstScenes) { _engine->Boot(firstScenes); }
+  void Step(int frames = 1);
+  // Steps whole frames until at least `seconds` of frame time have passed.
+  void StepSeconds(double seconds);
+
+  // Pointer in pixels, origin bottom-left.
+  void PointerDown(Vector2 position);
+  void PointerMove(Vector2 position);
+  void PointerUp();
+  // Down for one frame, then up for one frame.
+  void Tap(Vector2 position);
+  // The key goes down in the next frame and up in the one after.
+  void PressKey(KeyCode key);
+
+ private:
+  std::string _dataDir;
+  bool _ownsDataDir = false;
+  std::unique_ptr<HeadlessPlatform> _platform;
+  std::unique_ptr<Engine> _engine;
+  std::vector<KeyCode> _releaseNext;
+};
+
+}  // namespace engine::testing

@@ -1,0 +1,16 @@
+#include "game/app/GameSetup.h"
+
+#include "engine/core/Engine.h"
+#include "game/app/AppDelegate.h"
+#include "game/scenes/Scenes.h"
+
+namespace snowlark {
+
+void InstallGame(engine::Engine& engine) {
+  scenes::RegisterAll(engine);
+  engine.AddStartupHook(&AppDelegate::RuntimeInitializeApplication);
+}
+
+std::vector<std::string> FirstScenes() { return {scenes::FIRST_SCENE_NAME}; }
+
+}  // namespace snowlark

@@ -1,0 +1,14 @@
+// The service scene: the bootstrap and the single-instance services, kept for the whole process.
+#include "engine/core/SceneObject.h"
+#include "game/app/AppDelegate.h"
+#include "game/scenes/Scenes.h"
+#include "game/services/SimpleTouchManager.h"
+
+namespace snowlark::scenes {
+
+void BuildInitializeScene(engine::Scene&) {
+  engine::SceneObject::Create("AppDelegate")->AddComponent<AppDelegate>();
+  engine::SceneObject::Create("SimpleTouchManager")->AddComponent<SimpleTouchManager>();
+}
+
+}  // namespace snowlark::scenes

@@ -1,0 +1,18 @@
+// The scene data: one builder per scene, registered by name.
+#pragma once
+
+namespace engine {
+class Engine;
+class Scene;
+}  // namespace engine
+
+namespace snowlark::scenes {
+
+// The scene the app opens with.
+inline constexpr const char* FIRST_SCENE_NAME = "InitializeScene";
+
+void RegisterAll(engine::Engine& engine);
+
+void BuildInitializeScene(engine::Scene& scene);
+
+}  // namespace snowlark::scenes
