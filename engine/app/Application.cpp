@@ -11,6 +11,7 @@ RuntimePlatform Application::Platform() { return Engine::Current().GetPlatform()
 SystemLanguage Application::Language() { return Engine::Current().GetPlatform().Language(); }
 std::string Application::Version() { return build::VersionText; }
 std::string Application::PersistentDataPath() { return Engine::Current().GetPlatform().PersistentDataPath(); }
+std::string Application::AssetsPath() { return Engine::Current().GetPlatform().AssetsPath(); }
 void Application::OpenURL(const std::string& url) { Engine::Current().GetPlatform().OpenURL(url); }
 
 int Screen::Width() { return Engine::Current().GetPlatform().Screen().width; }

@@ -43,6 +43,8 @@ class Platform {
   virtual RuntimePlatform Runtime() const = 0;
   virtual SystemLanguage Language() const = 0;
   virtual std::string PersistentDataPath() const = 0;
+  // Read-only game assets (audio, fonts); resource folders such as "Audio/SE" are below it.
+  virtual std::string AssetsPath() const = 0;
   virtual void OpenURL(const std::string& url) = 0;
   // The user asked the OS to close the app (window closed).
   virtual bool CloseRequested() const { return false; }

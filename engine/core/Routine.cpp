@@ -10,6 +10,12 @@
 
 namespace engine {
 
+namespace {
+// Frame times add up with rounding; without a little slack, a 1 s wait at a fixed 1/60 s
+// would sometimes take 61 frames.
+constexpr double SECONDS_TOLERANCE = 1e-5;
+}  // namespace
+
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
   promise_type& p = h.promise();
   if (p.continuation && !p.context->failed) return p.continuation;
@@ -69,7 +75,8 @@ void RoutineScheduler::Wait(RoutineContext& context, RoutineWait wait, double wa
 }
 
 bool RoutineScheduler::OwnerAlive(const RoutineContext& c) const {
-  return c.owner->alive && c.component->_routineGeneration == c.ownerGeneration;
+  // A component waiting for its deferred destroy gets no more steps, routines included.
+  return c.owner->alive && !c.component->_destroyPending && c.component->_routineGeneration == c.ownerGeneration;
 }
 
 void RoutineScheduler::Resume(bool timed) {
@@ -83,7 +90,7 @@ void RoutineScheduler::Resume(bool timed) {
       continue;
     }
     if (c->stamp >= limit) continue;
-    bool ready = timed ? (c->wait == RoutineWait::NextFrame || (c->wait == RoutineWait::Seconds && _time >= c->wakeTime))
+    bool ready = timed ? (c->wait == RoutineWait::NextFrame || (c->wait == RoutineWait::Seconds && _time + SECONDS_TOLERANCE >= c->wakeTime))
                        : c->wait == RoutineWait::EndOfFrame;
     if (!ready) continue;
     c->wait = RoutineWait::None;

@@ -31,6 +31,7 @@ Harness::Harness(HarnessOptions options) {
   config.platform = options.platform;
   config.language = options.language;
   config.dataPath = _dataDir;
+  config.assetsPath = options.assetsDir;
   _platform = std::make_unique<HeadlessPlatform>(config);
   _engine = std::make_unique<Engine>(*_platform);
   _engine->GetRandom().Seed(options.seed);

@@ -23,6 +23,8 @@ struct HarnessOptions {
   uint64_t seed = 1;
   // Empty: a fresh temporary folder, removed with the harness.
   std::string dataDir;
+  // Where resource folders ("Audio/SE", ...) are read from.
+  std::string assetsDir = "assets";
 };
 
 class Harness {

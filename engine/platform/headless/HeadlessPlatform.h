@@ -17,6 +17,7 @@ struct HeadlessConfig {
   RuntimePlatform platform = RuntimePlatform::Desktop;
   SystemLanguage language = SystemLanguage::English;
   std::string dataPath = ".";
+  std::string assetsPath = "assets";
 };
 
 class HeadlessPlatform : public Platform {
@@ -48,6 +49,8 @@ class HeadlessPlatform : public Platform {
   RuntimePlatform Runtime() const override { return _config.platform; }
   SystemLanguage Language() const override { return _config.language; }
   std::string PersistentDataPath() const override { return _config.dataPath; }
+  std::string AssetsPath() const override { return _config.assetsPath; }
+  void SetAssetsPath(std::string path) { _config.assetsPath = std::move(path); }
   void OpenURL(const std::string& url) override { _openedUrls.push_back(url); }
 
  private:

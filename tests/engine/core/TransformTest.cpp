@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/headless/Harness.h"
+
+using engine::Quaternion;
+using engine::SceneObject;
+using engine::Vector3;
+
+namespace {
+
+void ExpectNear(Vector3 a, Vector3 b) {
+  EXPECT_NEAR(a.x, b.x, 1e-4f);
+  EXPECT_NEAR(a.y, b.y, 1e-4f);
+  EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+struct TransformTest : ::testing::Test {
+  engine::testing::Harness h;
+  void SetUp() override { h.Boot({}); }
+};
+
+TEST_F(TransformTest, ChildFollowsParentPositionRotationAndScale) {
+  SceneObject* parent = SceneObject::Create("parent");
+  parent->GetTransform().SetPosition({1, 2, 3});
+  parent->GetTransform().SetEulerAngles({0, 90, 0});
+  parent->GetTransform().SetLocalScale({2, 2, 2});
+  SceneObject* child = SceneObject::Create("child", &parent->GetTransform());
+  child->GetTransform().SetLocalPosition({0, 0, 1});
+  // Turning 90 degrees about y sends forward (+z) to +x.
+  ExpectNear(child->GetTransform().Position(), {3, 2, 3});
+  ExpectNear(child->GetTransform().Forward(), {1, 0, 0});
+  child->GetTransform().SetPosition({1, 2, 3});
+  ExpectNear(child->GetTransform().LocalPosition(), {0, 0, 0});
+}
+
+TEST_F(TransformTest, ReparentingKeepsWorldPlacementUnlessAskedNotTo) {
+  SceneObject* a = SceneObject::Create("a");
+  a->GetTransform().SetPosition({5, 0, 0});
+  SceneObject* b = SceneObject::Create("b");
+  b->GetTransform().SetPosition({1, 1, 1});
+  b->GetTransform().SetParent(&a->GetTransform());
+  ExpectNear(b->GetTransform().Position(), {1, 1, 1});
+  b->GetTransform().SetParent(nullptr);
+  b->GetTransform().SetParent(&a->GetTransform(), false);
+  ExpectNear(b->GetTransform().Position(), {6, 1, 1});
+}
+
+TEST_F(TransformTest, EulerAnglesRoundTrip) {
+  const Vector3 cases[] = {{0, 0, 0}, {30, 0, 0}, {0, 45, 0}, {0, 0, 200}, {10, 20, 30}, {350, 100, 5}};
+  for (Vector3 e : cases) {
+    Vector3 back = Quaternion::Euler(e).EulerAngles();
+    Quaternion q1 = Quaternion::Euler(e), q2 = Quaternion::Euler(back);
+    // Same rotation (the angles themselves may differ by an equivalent triple).
+    Vector3 p{0.3f, -0.7f, 0.2f};
+    ExpectNear(q1 * p, q2 * p);
+  }
+}
+
+TEST_F(TransformTest, ActiveInHierarchyFollowsParents) {
+  SceneObject* a = SceneObject::Create("a");
+  SceneObject* b = SceneObject::Create("b", &a->GetTransform());
+  a->SetActive(false);
+  EXPECT_TRUE(b->ActiveSelf());
+  EXPECT_FALSE(b->ActiveInHierarchy());
+  a->SetActive(true);
+  EXPECT_TRUE(b->ActiveInHierarchy());
+}
+
+TEST(RandomSourceTest, IntegerRangeIsHalfOpenAndSeedable) {
+  engine::RandomSource r;
+  r.Seed(7);
+  bool seen[6] = {};
+  for (int i = 0; i < 2000; ++i) {
+    int v = r.Range(3, 6);
+    ASSERT_GE(v, 3);
+    ASSERT_LT(v, 6);
+    seen[v] = true;
+  }
+  EXPECT_TRUE(seen[3] && seen[4] && seen[5]);
+  EXPECT_EQ(r.Range(5, 5), 5);
+  EXPECT_EQ(r.Range(5, 2), 5);
+  engine::RandomSource a, b;
+  a.Seed(42);
+  b.Seed(42);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(a.Range(0, 1000000), b.Range(0, 1000000));
+  int extreme = r.Range(INT32_MIN, INT32_MAX);
+  EXPECT_LT(extreme, INT32_MAX);
+}
+
+TEST(RandomSourceTest, FloatRangeStaysInside) {
+  engine::RandomSource r;
+  r.Seed(3);
+  for (int i = 0; i < 1000; ++i) {
+    float v = r.Range(0.1f, 0.15f);
+    ASSERT_GE(v, 0.1f);
+    ASSERT_LE(v, 0.15f);
+  }
+}
+
+}  // namespace
