@@ -64,6 +64,7 @@ class Component : public Object {
 
   SceneObject* _object = nullptr;
   uint64_t _routineGeneration = 0;  // bumped by StopAllRoutines
+  uint32_t _updateIndex = 0;        // place in the engine's update list
   bool _enabled = true;
   bool _awoken = false;
   bool _started = false;

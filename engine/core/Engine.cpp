@@ -179,7 +179,10 @@ void Engine::UnloadScene(Scene& scene) {
 // --- component lifecycle ------------------------------------------------------------------
 
 void Engine::OnComponentAttached(Component& c) {
-  if (c._hasUpdate) _updatables.push_back(&c);
+  if (c._hasUpdate) {
+    c._updateIndex = static_cast<uint32_t>(_updatables.size());
+    _updatables.push_back({&c, false});
+  }
   if (_constructionDepth > 0)
     _awakeQueue.push_back(&c);
   else
@@ -206,6 +209,7 @@ void Engine::Activate(Component& c) {
 void Engine::CallEnable(Component& c) {
   if (c._onEnableCalled) return;
   c._onEnableCalled = true;
+  RefreshUpdateReady(c);
   c.OnEnable();
   if (!c._started && !c._startQueued && (c._hasStart || c._hasUpdate)) {
     c._startQueued = true;
@@ -216,7 +220,13 @@ void Engine::CallEnable(Component& c) {
 void Engine::CallDisable(Component& c) {
   if (!c._onEnableCalled) return;
   c._onEnableCalled = false;
+  RefreshUpdateReady(c);
   c.OnDisable();
+}
+
+void Engine::RefreshUpdateReady(Component& c) {
+  if (!c._hasUpdate) return;
+  _updatables[c._updateIndex].ready = c._started && c._onEnableCalled && !c._destroyPending;
 }
 
 void Engine::OnComponentEnabledChanged(Component& c) {
@@ -244,6 +254,7 @@ void Engine::RunStarts() {
     c->_startQueued = false;
     if (c->_started || c->_destroyPending || !c->_onEnableCalled) continue;
     c->_started = true;
+    RefreshUpdateReady(*c);
     c->Start();
   }
   _startQueue.clear();
@@ -252,8 +263,9 @@ void Engine::RunStarts() {
 void Engine::RunUpdates() {
   const std::size_t count = _updatables.size();  // components added during Update start next frame
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = _updatables[i];
-    if (c->_started && c->_onEnableCalled && !c->_destroyPending) c->Update();
+    // The entry's flag is read from the list itself, so a component that cannot update is
+    // skipped without touching its memory.
+    if (_updatables[i].ready) _updatables[i].component->Update();
   }
 }
 
@@ -266,7 +278,10 @@ void Engine::Destroy(SceneObject& object) {
     SceneObject* o = stack.back();
     stack.pop_back();
     o->_destroyPending = true;
-    for (auto& c : o->_components) c->_destroyPending = true;
+    for (auto& c : o->_components) {
+      c->_destroyPending = true;
+      RefreshUpdateReady(*c);
+    }
     for (Transform* child : o->GetTransform().Children()) stack.push_back(&child->GetSceneObject());
   }
   _destroyObjects.push_back(&object);
@@ -275,6 +290,7 @@ void Engine::Destroy(SceneObject& object) {
 void Engine::Destroy(Component& component) {
   if (component._destroyPending) return;
   component._destroyPending = true;
+  RefreshUpdateReady(component);
   _destroyComponents.push_back(&component);
 }
 
@@ -314,7 +330,8 @@ void Engine::DestroyComponentNow(Component& c) {
 void Engine::ForgetComponents(const std::vector<Component*>& dying) {
   for (Component* c : dying) c->_removing = true;
   auto gone = [](Component* c) { return c->_removing; };
-  std::erase_if(_updatables, gone);
+  std::erase_if(_updatables, [](const UpdateEntry& e) { return e.component->_removing; });
+  for (std::size_t i = 0; i < _updatables.size(); ++i) _updatables[i].component->_updateIndex = static_cast<uint32_t>(i);
   std::erase_if(_startQueue, gone);
   std::erase_if(_awakeQueue, gone);
   std::erase_if(_destroyComponents, gone);
@@ -333,7 +350,10 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
   std::vector<SceneObject*> objects = _dyingObjects;
   for (SceneObject* o : objects) {
     o->_destroyPending = true;
-    for (auto& c : o->_components) c->_destroyPending = true;
+    for (auto& c : o->_components) {
+      c->_destroyPending = true;
+      RefreshUpdateReady(*c);
+    }
   }
   for (SceneObject* o : objects)
     for (std::size_t i = 0; i < o->_components.size(); ++i) CallDisable(*o->_components[i]);

@@ -107,6 +107,7 @@ class Engine {
   void Activate(Component& c);
   void CallEnable(Component& c);
   void CallDisable(Component& c);
+  void RefreshUpdateReady(Component& c);
 
   void ProcessSceneLoads();
   void BuildScene(const std::string& name, LoadSceneMode mode);
@@ -143,7 +144,11 @@ class Engine {
   std::vector<std::function<void()>> _startupHooks;
   std::vector<FrameStep*> _stages[static_cast<int>(FrameStage::Count)];
 
-  std::vector<Component*> _updatables;  // components with an Update, in creation order
+  struct UpdateEntry {
+    Component* component;
+    bool ready;  // started, enabled on an active object, not waiting to be destroyed
+  };
+  std::vector<UpdateEntry> _updatables;  // components with an Update, in creation order
   std::vector<Component*> _startQueue;
   std::vector<Component*> _awakeQueue;
   std::vector<SceneObject*> _destroyObjects;

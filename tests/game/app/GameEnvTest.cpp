@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClearGameCase{"from two points any run raises the flag", {{10, false, false}, {10, false, false}, {0, false, true}}},
         ClearGameCase{"a new best adds a point", {{10, true, false}, {10, false, true}}},
         ClearGameCase{"just under the bands", {{3999, false, false}, {10, false, true}}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& param) { return "case" + std::to_string(param.index); });
 
 TEST(GameEnvTest, StartGameSetsTheStartSpeedAndNothingElse) {
   GameEnv::Reset();

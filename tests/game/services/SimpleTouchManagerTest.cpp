@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{H, 1, 1, 0}, {U, 0, 0, 1}, {H, 1, 0, 0}, {H, 1, 0, 0}, {U, 0, 0, 1}}},
         TouchCase{"pressed two frames after the release triggers", {{H, 1, 1, 0}, {U, 0, 0, 1}, {U, 0, 0, 0}, {H, 1, 1, 0}}},
         TouchCase{"never touched", {{U, 0, 0, 0}, {U, 0, 0, 0}}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& param) { return "case" + std::to_string(param.index); });
 
 struct TouchTest : ::testing::Test {
   engine::testing::Harness h;

@@ -1,0 +1,109 @@
+#include "game/app/ProgramOptions.h"
+
+#include <charconv>
+#include <cstdio>
+#include <sstream>
+
+namespace snowlark {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+bool ParseDouble(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size();
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+  auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 && h > 0;
+}
+
+bool ParseRect(const std::string& text, engine::Rect& r) {
+  double v[4];
+  std::stringstream in(text);
+  std::string part;
+  int n = 0;
+  while (std::getline(in, part, ',')) {
+    if (n == 4 || !ParseDouble(part, v[n])) return false;
+    ++n;
+  }
+  if (n != 4 || v[2] <= 0 || v[3] <= 0) return false;
+  r = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]), static_cast<float>(v[3])};
+  return true;
+}
+
+}  // namespace
+
+std::string ProgramUsage() {
+  return "usage: snowlark [flags]\n"
+         "  --headless            run without a window or sound (tests, benchmarks, servers)\n"
+         "  --frames N            stop after N frames\n"
+         "  --seed S              seed the random numbers (the default is a new seed each run)\n"
+         "  --fixed-dt S          seconds of game time per frame when headless (default 1/60)\n"
+         "  --data-dir DIR        where the save file lives\n"
+         "  --size WxH            screen size in pixels (default 750x1334)\n"
+         "  --safe-area X,Y,W,H   safe area in pixels, origin bottom-left\n"
+         "  --lang CODE           system language, e.g. en or ja\n"
+         "  --platform NAME       android or desktop (chooses the back key)\n"
+         "  --help                this text\n";
+}
+
+ParseResult ParseProgramOptions(const std::vector<std::string>& args) {
+  ParseResult result;
+  ProgramOptions& o = result.options;
+  auto fail = [&](const std::string& message) {
+    result.error = message;
+    return result;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& flag = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (flag == "--help" || flag == "-h") {
+      o.help = true;
+    } else if (flag == "--headless") {
+      o.headless = true;
+    } else if (flag == "--frames") {
+      if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0) return fail("--frames needs a whole number of frames");
+    } else if (flag == "--seed") {
+      uint64_t s;
+      if (!value(v) || !ParseNumber(v, s)) return fail("--seed needs a whole number");
+      o.seed = s;
+    } else if (flag == "--fixed-dt") {
+      if (!value(v) || !ParseDouble(v, o.fixedDelta) || !(o.fixedDelta > 0) || o.fixedDelta > 1)
+        return fail("--fixed-dt needs seconds between 0 and 1, e.g. 0.0166667");
+    } else if (flag == "--data-dir") {
+      if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
+    } else if (flag == "--size") {
+      if (!value(v) || !ParseSize(v, o.width, o.height)) return fail("--size needs WIDTHxHEIGHT in pixels, e.g. 1080x2340");
+    } else if (flag == "--safe-area") {
+      engine::Rect r;
+      if (!value(v) || !ParseRect(v, r)) return fail("--safe-area needs X,Y,WIDTH,HEIGHT in pixels");
+      o.safeArea = r;
+    } else if (flag == "--lang") {
+      if (!value(o.language) || o.language.empty()) return fail("--lang needs a language code, e.g. en or ja");
+    } else if (flag == "--platform") {
+      if (!value(o.platform) || (o.platform != "android" && o.platform != "desktop"))
+        return fail("--platform needs android or desktop");
+    } else {
+      return fail("unknown flag \"" + flag + "\"");
+    }
+  }
+  return result;
+}
+
+}  // namespace snowlark

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "game/app/ProgramOptions.h"
+
+using snowlark::ParseProgramOptions;
+
+namespace {
+
+TEST(ProgramOptionsTest, UnderstandsTheFlags) {
+  auto r = ParseProgramOptions({"--headless", "--frames", "600", "--seed", "42", "--fixed-dt", "0.02", "--data-dir", "/tmp/x",
+                                "--size", "1080x2340", "--safe-area", "0,102,1080,2130", "--lang", "ja", "--platform", "android"});
+  ASSERT_EQ(r.error, "");
+  const auto& o = r.options;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.frames, 600);
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_DOUBLE_EQ(o.fixedDelta, 0.02);
+  EXPECT_EQ(o.dataDir, "/tmp/x");
+  EXPECT_EQ(o.width, 1080);
+  EXPECT_EQ(o.height, 2340);
+  ASSERT_TRUE(o.safeArea.has_value());
+  EXPECT_EQ(*o.safeArea, (engine::Rect{0, 102, 1080, 2130}));
+  EXPECT_EQ(o.language, "ja");
+  EXPECT_EQ(o.platform, "android");
+}
+
+TEST(ProgramOptionsTest, RejectsWhatItCannotUse) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--bogus"},           {"--frames"},           {"--frames", "ten"},   {"--frames", "-3"},
+      {"--seed", "x"},       {"--fixed-dt", "0"},    {"--fixed-dt", "abc"}, {"--size", "1080"},
+      {"--size", "0x10"},    {"--safe-area", "1,2,3"}, {"--safe-area", "1,2,3,x"}, {"--platform", "ios"},
+      {"--data-dir"},        {"--lang"},
+  };
+  for (const auto& args : bad) {
+    auto r = ParseProgramOptions(args);
+    EXPECT_NE(r.error, "") << args[0] << (args.size() > 1 ? " " + args[1] : "");
+  }
+}
+
+TEST(ProgramOptionsTest, UsageListsEveryFlag) {
+  std::string usage = snowlark::ProgramUsage();
+  for (const char* flag : {"--headless", "--frames", "--seed", "--fixed-dt", "--data-dir", "--size", "--safe-area", "--lang",
+                           "--platform", "--help"})
+    EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+}
+
+}  // namespace
