@@ -5,6 +5,7 @@
 
 #include "engine/app/Platform.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -36,6 +37,7 @@ Engine::Engine(Platform& platform) : _platform(platform) {
   _scenes.push_back(std::make_unique<Scene>(PERSISTENT_SCENE_NAME, true));
   _scenes.back()->_loaded = true;
   _persistent = _scenes.back().get();
+  _ui = std::make_unique<ui::UiSystem>(*this);
 }
 
 Engine::~Engine() {
@@ -102,6 +104,7 @@ void Engine::Frame() {
   _platform.Render(*this);
   _routines.ResumeEndOfFrame();
   ProcessDestroys();
+  _audio.EndFrame(delta);  // without an audio device, this frame's audio is mixed here
 }
 
 void Engine::AddFrameStep(FrameStage stage, FrameStep* step) { _stages[static_cast<int>(stage)].push_back(step); }

@@ -14,6 +14,7 @@
 //   7. render                                        -- FrameStage::Render, then the platform
 //   8. routines waiting for the end of the frame
 //   9. deferred destroys; destroyed objects read as null from here on
+//  10. audio: retired clips are let go; without an audio device the frame's audio is mixed
 #pragma once
 
 #include <functional>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Mixer.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
@@ -32,6 +34,9 @@
 namespace engine {
 
 class Platform;
+namespace ui {
+class UiSystem;
+}
 
 enum class FrameStage { Physics, UiEvents, Render, Count };
 
@@ -72,6 +77,8 @@ class Engine {
   InputState& GetInput() { return _input; }
   RoutineScheduler& Routines() { return _routines; }
   tween::TweenManager& Tweens() { return _tweens; }
+  audio::Mixer& Audio() { return _audio; }
+  ui::UiSystem& Ui() { return *_ui; }
   void AddFrameStep(FrameStage stage, FrameStep* step);
   void RemoveFrameStep(FrameStage stage, FrameStep* step);
 
@@ -126,6 +133,7 @@ class Engine {
   InputState _input;
   RoutineScheduler _routines;
   tween::TweenManager _tweens;
+  audio::Mixer _audio;  // outlives the scenes: their audio sources give their voices back
 
   struct Registered {
     std::string name;
@@ -158,6 +166,7 @@ class Engine {
   int _constructionDepth = 0;
   bool _booted = false;
   bool _quitRequested = false;
+  std::unique_ptr<ui::UiSystem> _ui;  // last: canvases leave it while the scenes unload
 };
 
 template <class T>

@@ -3,8 +3,12 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "game/services/SaveData.h"
+#include "game/services/SaveFileRecovery.h"
 #include "game/services/ScreenMonitor.h"
+#include "game/services/SimpleSoundManager.h"
 #include "game/services/SimpleTouchManager.h"
+#include "game/ui/ViewController.h"
 
 namespace snowlark {
 
@@ -19,7 +23,15 @@ void AppDelegate::RuntimeInitializeApplication() {
 
 void AppDelegate::RuntimeInitialize() { ScreenMonitor::Init(); }
 
-void AppDelegate::ServiceInitialize() {}
+void AppDelegate::ServiceInitialize() {
+  // The save file is read once, here; an unreadable one is kept aside and the game goes on.
+  SaveFileRecovery::LoadAtStartup(SaveData::Instance());
+  if (SimpleSoundManager* sound = SimpleSoundManager::Instance()) {
+    SimpleSoundVolume& volume = sound->Volume();
+    volume.SetBgmVolume(static_cast<float>(SaveData::Instance().GetBgmVolume()) * 0.01f);
+    volume.SetSeVolume(static_cast<float>(SaveData::Instance().GetSeVolume()) * 0.01f);
+  }
+}
 
 void AppDelegate::Awake() {
   if (DestroyIfDuplicate()) return;
@@ -31,6 +43,8 @@ void AppDelegate::Update() {
   // A service missing from the service scene is skipped.
   ScreenMonitor::ManagedUpdate();
   if (SimpleTouchManager* touch = SimpleTouchManager::Instance()) touch->ManagedUpdate();
+  if (SimpleSoundManager* sound = SimpleSoundManager::Instance()) sound->ManagedUpdate();
+  ViewController::Instance().ManagedUpdate();
 }
 
 }  // namespace snowlark

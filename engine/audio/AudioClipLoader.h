@@ -1,0 +1,37 @@
+// engine::audio::AudioClipLoader: Ogg Vorbis files to AudioClips (decoded whole with stb_vorbis).
+//
+// Bad input never stops a load: a file that cannot be read or decoded is reported on stderr
+// with its path and skipped; a missing or empty folder is reported with its path and gives no
+// clips. Game code usually calls engine::Resources::LoadAllAudioClips instead, which reads
+// folders below the running engine's assets path.
+#pragma once
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine::audio {
+
+class AudioClipLoader {
+ public:
+  // The extension of the files a folder load picks up (compared without regard to case).
+  static constexpr const char* EXTENSION = ".ogg";
+
+  // Decodes a whole Ogg Vorbis stream held in memory. Throws engine::FormatError naming `name`
+  // when the data is not a decodable stream or holds no sound.
+  static AudioClipPtr Decode(std::string name, std::span<const unsigned char> data);
+
+  // Reads and decodes one file; the clip is named after the file without its extension.
+  // Returns null, after a message on stderr naming the file, when it cannot be read or decoded.
+  static AudioClipPtr LoadFile(const std::filesystem::path& file);
+
+  // Every ".ogg" file directly inside `folder` (subfolders are not searched), in byte order of
+  // the clip names (file names on a tie). Hidden files are ignored; other files are skipped
+  // with a warning, and so are files that fail to decode.
+  static std::vector<AudioClipPtr> LoadFolder(const std::filesystem::path& folder);
+};
+
+}  // namespace engine::audio

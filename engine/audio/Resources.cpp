@@ -1,0 +1,14 @@
+#include "engine/audio/Resources.h"
+
+#include <filesystem>
+
+#include "engine/app/Application.h"
+#include "engine/audio/AudioClipLoader.h"
+
+namespace engine {
+
+std::vector<audio::AudioClipPtr> Resources::LoadAllAudioClips(const std::string& folder) {
+  return audio::AudioClipLoader::LoadFolder(std::filesystem::path(Application::AssetsPath()) / folder);
+}
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+// engine::Resources: loading the game's read-only assets by resource folder, below
+// engine::Application::AssetsPath() of the running engine (the headless Harness sets it with
+// HarnessOptions::assetsDir).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+
+struct Resources {
+  // Every Ogg Vorbis clip of the resource folder `folder` ("Audio/SE"), in byte order of the
+  // clip names; each clip is named after its file without the extension. A missing or empty
+  // folder gives no clips and a message naming it; an undecodable file is reported and skipped
+  // (see audio::AudioClipLoader::LoadFolder). Main thread.
+  static std::vector<audio::AudioClipPtr> LoadAllAudioClips(const std::string& folder);
+};
+
+}  // namespace engine

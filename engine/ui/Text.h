@@ -1,0 +1,39 @@
+// engine::ui::Text: one string drawn in its rectangle, with a font size in canvas units (the
+// height of a line), a colour and an alignment. Not a raycast target unless told, so labels on
+// buttons do not get in the way (a hit on one still reaches the button above it).
+//
+// The string is kept and assigned in place: setting a text that fits the current buffer (the same
+// text every frame, a counter) allocates nothing.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextAlignment.h"
+
+namespace engine::ui {
+
+class Text final : public Graphic {
+ public:
+  static constexpr float DEFAULT_FONT_SIZE = 24;
+
+  Text() : Graphic(Color::Black(), false) {}
+
+  const std::string& GetText() const { return _text; }
+  void SetText(std::string_view text) { _text.assign(text); }
+  float FontSize() const { return _fontSize; }
+  void SetFontSize(float size) { _fontSize = size; }
+  TextAlignment Alignment() const { return _alignment; }
+  void SetAlignment(TextAlignment alignment) { _alignment = alignment; }
+
+  void Describe(DrawItem& item) const override;
+  bool HasContent() const override { return !_text.empty(); }
+
+ private:
+  std::string _text;
+  float _fontSize = DEFAULT_FONT_SIZE;
+  TextAlignment _alignment = TextAlignment::UpperLeft;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,26 @@
+// Two-pole state-variable filter (trapezoidal form): low-, band- and high-pass outputs at once,
+// stable while its cutoff moves every sample.
+#pragma once
+
+namespace snowlark::synth {
+
+class StateVariableFilter {
+ public:
+  struct Outputs {
+    float low;
+    float band;
+    float high;
+  };
+
+  explicit StateVariableFilter(int sampleRate) : _sampleRate(sampleRate) {}
+
+  // Filters one sample with cutoff in Hz and resonance q (0.5 gentle, 0.707 flat, higher peaks).
+  Outputs Process(float input, double cutoff, double q);
+
+ private:
+  int _sampleRate;
+  double _ic1 = 0.0;
+  double _ic2 = 0.0;
+};
+
+}  // namespace snowlark::synth
