@@ -1,6 +1,8 @@
 # Deployment settings: identifiers of outside services and the save cipher's key and IV.
 # They are compiled into one generated header and never printed.
 set(SNOWLARK_VERSION_TEXT "${PROJECT_VERSION}" CACHE STRING "Version text shown to the player")
+# The maker's web host, without scheme or path: the about panel opens its pages over HTTPS.
+set(SNOWLARK_MAKER_WEB_HOST "quillmoth.example" CACHE STRING "Host of the maker's web pages")
 
 # The save file's AES-128 key and CBC IV: their 16 ASCII bytes are the key and the IV. A save file
 # can only be read back by a build with the values that wrote it. Checked here, never echoed.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/app/GameSetup.h"
+#include "game/debug/AutoPlayer.h"
 #include "game/app/ProgramOptions.h"
 
 namespace {
@@ -62,13 +64,28 @@ int RunHeadless(const snowlark::ProgramOptions& options, const std::string& asse
   engine::Engine engine(platform);
   if (options.seed) engine.GetRandom().Seed(*options.seed);
   snowlark::InstallGame(engine);
+  std::unique_ptr<snowlark::AutoPlayer> bot;
+  if (options.autoplay) {
+    snowlark::AutoPlayerOptions botOptions;
+    botOptions.runs = options.runs;
+    botOptions.seed = options.seed.value_or(1);
+    bot = std::make_unique<snowlark::AutoPlayer>(botOptions);
+    bot->Install(engine);
+  }
 
   const auto start = std::chrono::steady_clock::now();
   engine.Boot(snowlark::FirstScenes());
   int frames = 0;
-  while ((options.frames < 0 || frames < options.frames) && !engine.IsQuitRequested()) {
+  while ((options.frames < 0 || frames < options.frames) && !engine.IsQuitRequested() && !(bot && bot->Finished())) {
     engine.Frame();
     ++frames;
+  }
+  if (bot) {
+    const auto& scores = bot->RunScores();
+    for (std::size_t i = 0; i < scores.size(); ++i)
+      std::printf("run %zu: %d.%dm\n", i + 1, scores[i] / 10, scores[i] % 10);
+    if (static_cast<int>(scores.size()) < options.runs)
+      std::fprintf(stderr, "snowlark: the bot finished %zu of %d runs within %d frames\n", scores.size(), options.runs, frames);
   }
   const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
@@ -101,6 +118,8 @@ int main(int argc, char** argv) {
   if (!parsed.options.headless)
     std::fprintf(stderr, "snowlark: this build has no window yet; running headless\n");
   snowlark::ProgramOptions options = parsed.options;
-  if (!options.headless && options.frames < 0) options.frames = 600;
+  if (!options.headless && options.frames < 0 && !options.autoplay) options.frames = 600;
+  // A bot left without a frame limit stops after its runs; this bounds a bot that gets stuck.
+  if (options.autoplay && options.frames < 0) options.frames = 60 * 60 * 10 * options.runs;
   return RunHeadless(options, AssetsDir(argv[0]));
 }

@@ -95,8 +95,20 @@ bool Files::Exists(const std::string& path) {
 }
 
 std::string Files::ReadAll(const std::string& path, std::size_t maxBytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking open and a type check: a FIFO or device under the file's name must not hang
+  // the game at start-up. (The flag changes nothing for regular files.)
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) throw FileError(path, Reason("cannot open", errno));
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    int error = errno;
+    ::close(fd);
+    throw FileError(path, Reason("cannot read", error));
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    throw FileError(path, "not a regular file");
+  }
   std::string bytes;
   char buffer[4096];
   for (;;) {

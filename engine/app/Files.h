@@ -19,8 +19,8 @@ class Files {
   // is never taken for a missing one and overwritten.
   static bool Exists(const std::string& path);
 
-  // The whole file. Throws FileError if it cannot be opened or read, or is longer than
-  // `maxBytes` (a guard against reading a huge foreign file into memory).
+  // The whole file. Throws FileError if it cannot be opened or read, is not a regular file, or
+  // is longer than `maxBytes` (a guard against reading a huge foreign file into memory).
   static std::string ReadAll(const std::string& path, std::size_t maxBytes);
 
   // Writes `bytes` to a new temporary file in the same folder, flushes it to disk, renames it

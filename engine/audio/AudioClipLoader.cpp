@@ -25,7 +25,7 @@ const char* VorbisErrorText(int error) {
     case VORBIS_unexpected_eof: return "the stream ends too early (truncated file?)";
     case VORBIS_invalid_setup: return "invalid Vorbis setup header";
     case VORBIS_invalid_stream: return "invalid Vorbis stream";
-    case VORBIS_missing_capture_pattern: return "not an Ogg stream";
+    case VORBIS_missing_capture_pattern: return "Ogg page marker missing (not an Ogg file, or damaged)";
     case VORBIS_invalid_stream_structure_version: return "unknown Ogg stream version";
     case VORBIS_continued_packet_flag_invalid: return "damaged Ogg page";
     case VORBIS_incorrect_stream_serial_number: return "mixed Ogg streams";
@@ -53,20 +53,26 @@ struct VorbisHandle {
 
 }  // namespace
 
-AudioClipPtr AudioClipLoader::Decode(std::string name, std::span<const unsigned char> data) {
-  if (data.empty()) throw FormatError(name + ": empty file, not an Ogg Vorbis stream");
+namespace {
+
+// Decodes the whole stream; `damage` tells, when not empty, why the sound stops early. Errors
+// throw FormatError with the reason only; the callers name the clip or file.
+AudioClipPtr DecodeStream(std::string name, std::span<const unsigned char> data, std::string& damage) {
+  if (data.empty()) throw FormatError("empty file, not an Ogg Vorbis stream");
   int error = 0;
   VorbisHandle handle{stb_vorbis_open_memory(data.data(), static_cast<int>(data.size()), &error, nullptr)};
-  if (!handle.decoder) throw FormatError(name + ": cannot decode Ogg Vorbis: " + VorbisErrorText(error));
+  if (!handle.decoder) throw FormatError(std::string("cannot decode Ogg Vorbis: ") + VorbisErrorText(error));
 
   const stb_vorbis_info info = stb_vorbis_get_info(handle.decoder);
   const int channels = info.channels;
   const int sampleRate = static_cast<int>(info.sample_rate);
-  if (channels <= 0 || sampleRate <= 0) throw FormatError(name + ": Ogg Vorbis header gives no channels or no sample rate");
+  if (channels <= 0 || sampleRate <= 0) throw FormatError("Ogg Vorbis header gives no channels or no sample rate");
 
   std::vector<float> samples;
-  // The length read from the last page is a hint only (a damaged file may claim anything).
+  // The length read from the last page; a damaged file may claim anything, so it only sizes
+  // the buffer and tells whether the decoding stopped early.
   const unsigned int expected = stb_vorbis_stream_length_in_samples(handle.decoder);
+  const int lengthError = stb_vorbis_get_error(handle.decoder);  // reading it also clears it
   if (expected > 0 && expected < (1u << 28)) samples.reserve(static_cast<std::size_t>(expected) * channels);
   std::vector<float> chunk(static_cast<std::size_t>(4096) * channels);
   for (;;) {
@@ -74,11 +80,35 @@ AudioClipPtr AudioClipLoader::Decode(std::string name, std::span<const unsigned 
     if (frames <= 0) break;
     samples.insert(samples.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(frames) * channels);
   }
+  const int late = stb_vorbis_get_error(handle.decoder);
   if (samples.empty()) {
-    const int late = stb_vorbis_get_error(handle.decoder);
-    throw FormatError(name + ": Ogg Vorbis stream holds no sound" + (late ? std::string(": ") + VorbisErrorText(late) : std::string()));
+    const int why = late ? late : lengthError;
+    throw FormatError("Ogg Vorbis stream holds no sound" + (why ? std::string(": ") + VorbisErrorText(why) : std::string()));
   }
+  const std::size_t decoded = samples.size() / static_cast<std::size_t>(channels);
+  const std::string kept = "; the clip keeps the " + std::to_string(decoded) + " frames before it";
+  if (late != 0 && late != VORBIS_need_more_data)
+    damage = std::string("damaged stream: ") + VorbisErrorText(late) + kept;
+  else if (lengthError == VORBIS_cant_find_last_page)
+    damage = "the stream has no last page (truncated file?)" + kept;
+  else if (expected > 0 && decoded < expected)
+    damage = "the stream ends after " + std::to_string(decoded) + " of " + std::to_string(expected) + " frames" + kept;
   return std::make_shared<const AudioClip>(std::move(name), sampleRate, channels, std::move(samples));
+}
+
+}  // namespace
+
+AudioClipPtr AudioClipLoader::Decode(std::string name, std::span<const unsigned char> data) {
+  std::string damage;
+  const std::string label = name;
+  AudioClipPtr clip;
+  try {
+    clip = DecodeStream(std::move(name), data, damage);
+  } catch (const FormatError& e) {
+    throw FormatError("audio clip " + label + ": " + e.what());
+  }
+  if (!damage.empty()) LogWarning("audio clip " + label + ": " + damage);
+  return clip;
 }
 
 AudioClipPtr AudioClipLoader::LoadFile(const std::filesystem::path& file) {
@@ -93,7 +123,10 @@ AudioClipPtr AudioClipLoader::LoadFile(const std::filesystem::path& file) {
     return nullptr;
   }
   try {
-    return Decode(file.stem().string(), bytes);
+    std::string damage;
+    AudioClipPtr clip = DecodeStream(file.stem().string(), bytes, damage);
+    if (!damage.empty()) LogWarning("audio clip " + file.string() + ": " + damage);
+    return clip;
   } catch (const FormatError& e) {
     LogError("skipped audio clip " + file.string() + ": " + e.what());
     return nullptr;

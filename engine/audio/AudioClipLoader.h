@@ -21,11 +21,13 @@ class AudioClipLoader {
   static constexpr const char* EXTENSION = ".ogg";
 
   // Decodes a whole Ogg Vorbis stream held in memory. Throws engine::FormatError naming `name`
-  // when the data is not a decodable stream or holds no sound.
+  // when the data is not a decodable stream or holds no sound. A stream that breaks off part
+  // way gives the sound before the break, with a warning.
   static AudioClipPtr Decode(std::string name, std::span<const unsigned char> data);
 
   // Reads and decodes one file; the clip is named after the file without its extension.
-  // Returns null, after a message on stderr naming the file, when it cannot be read or decoded.
+  // Returns null, after a message on stderr naming the file, when it cannot be read or decoded;
+  // a damaged or truncated file keeps the sound before the damage, with a warning naming it.
   static AudioClipPtr LoadFile(const std::filesystem::path& file);
 
   // Every ".ogg" file directly inside `folder` (subfolders are not searched), in byte order of

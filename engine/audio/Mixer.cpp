@@ -213,7 +213,8 @@ void Mixer::EndFrame(double seconds) {
   CollectRetired();
   if (_deviceAttached || !(seconds > 0)) return;
   _pumpRemainder += std::min(seconds, MAX_PUMP_SECONDS) * SampleRate();
-  auto frames = static_cast<int64_t>(_pumpRemainder);
+  // A hair of slack so that frame times that add up to whole frames give them (1/60 s * 44100).
+  auto frames = static_cast<int64_t>(_pumpRemainder + 1e-6);
   _pumpRemainder -= static_cast<double>(frames);
   while (frames > 0) {
     const int block = static_cast<int>(std::min<int64_t>(frames, PUMP_BLOCK_FRAMES));

@@ -5,6 +5,8 @@
 
 #include "engine/app/Platform.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -38,6 +40,9 @@ Engine::Engine(Platform& platform) : _platform(platform) {
   _scenes.back()->_loaded = true;
   _persistent = _scenes.back().get();
   _ui = std::make_unique<ui::UiSystem>(*this);
+  _physics = std::make_unique<PhysicsWorld>();
+  _renderWorld = std::make_unique<render::RenderWorld>();
+  AddFrameStep(FrameStage::Physics, _physics.get());
 }
 
 Engine::~Engine() {
@@ -90,6 +95,7 @@ void Engine::Frame() {
   const double delta = _platform.NextFrameDelta();
   _input.BeginFrame();
   _platform.PollEvents(_input);
+  if (_inputHook) _inputHook(_input);
   if (_platform.CloseRequested()) _quitRequested = true;
   _clock.Advance(delta);
 

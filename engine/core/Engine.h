@@ -34,8 +34,12 @@
 namespace engine {
 
 class Platform;
+class PhysicsWorld;
 namespace ui {
 class UiSystem;
+}
+namespace render {
+class RenderWorld;
 }
 
 enum class FrameStage { Physics, UiEvents, Render, Count };
@@ -79,6 +83,11 @@ class Engine {
   tween::TweenManager& Tweens() { return _tweens; }
   audio::Mixer& Audio() { return _audio; }
   ui::UiSystem& Ui() { return *_ui; }
+  PhysicsWorld& GetPhysics() { return *_physics; }  // runs as the Physics frame step
+  render::RenderWorld& GetRenderWorld() { return *_renderWorld; }
+  // Runs right after the platform's events each frame and may change the input (a test bot or
+  // an input recorder plays through it, as if it were the device).
+  void SetInputHook(std::function<void(InputState&)> hook) { _inputHook = std::move(hook); }
   void AddFrameStep(FrameStage stage, FrameStep* step);
   void RemoveFrameStep(FrameStage stage, FrameStep* step);
 
@@ -150,6 +159,7 @@ class Engine {
   Scene* _activeScene = nullptr;
   Scene* _buildingScene = nullptr;
   std::vector<std::function<void()>> _startupHooks;
+  std::function<void(InputState&)> _inputHook;
   std::vector<FrameStep*> _stages[static_cast<int>(FrameStage::Count)];
 
   struct UpdateEntry {
@@ -166,7 +176,10 @@ class Engine {
   int _constructionDepth = 0;
   bool _booted = false;
   bool _quitRequested = false;
-  std::unique_ptr<ui::UiSystem> _ui;  // last: canvases leave it while the scenes unload
+  std::unique_ptr<ui::UiSystem> _ui;  // canvases leave it from their disable steps while the scenes unload
+  // Colliders and renderers leave these from their disable steps while the scenes unload.
+  std::unique_ptr<PhysicsWorld> _physics;
+  std::unique_ptr<render::RenderWorld> _renderWorld;
 };
 
 template <class T>

@@ -46,7 +46,11 @@ class CanvasWalker {
     if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return;
     const RectTransform* rect = nullptr;
     const CanvasGroup* group = nullptr;
-    bool hasGraphic = false;
+    // The object's graphics, collected in the same pass (objects rarely carry more than one).
+    constexpr int MAX_GRAPHICS = 4;
+    const Graphic* graphics[MAX_GRAPHICS];
+    int graphicCount = 0;
+    bool moreGraphics = false;
     for (const auto& c : object.Components()) {
       if (c->IsDestroyPending()) continue;
       const auto* ui = dynamic_cast<const UiBehaviour*>(c.get());
@@ -61,7 +65,12 @@ class CanvasWalker {
         case UiRole::CanvasGroup:
           if (!group) group = static_cast<const CanvasGroup*>(ui);
           break;
-        case UiRole::Graphic: hasGraphic = true; break;
+        case UiRole::Graphic:
+          if (graphicCount < MAX_GRAPHICS)
+            graphics[graphicCount++] = static_cast<const Graphic*>(ui);
+          else
+            moreGraphics = true;
+          break;
         case UiRole::Other: break;
       }
     }
@@ -77,11 +86,16 @@ class CanvasWalker {
       state.blocksRaycasts = state.blocksRaycasts && group->BlocksRaycasts();
     }
 
-    if (hasGraphic) {
+    if (graphicCount > 0) {
       GraphicContext context{state.placement.Apply(state.rect), state.placement.scale, state.alpha, state.blocksRaycasts};
-      for (const auto& c : object.Components()) {
-        const auto* ui = dynamic_cast<const UiBehaviour*>(c.get());
-        if (ui && ui->Role() == UiRole::Graphic && ui->IsActiveAndEnabled()) visit(static_cast<const Graphic&>(*ui), context);
+      if (!moreGraphics) {
+        for (int i = 0; i < graphicCount; ++i)
+          if (graphics[i]->Enabled()) visit(*graphics[i], context);
+      } else {
+        for (const auto& c : object.Components()) {
+          const auto* ui = dynamic_cast<const UiBehaviour*>(c.get());
+          if (ui && !ui->IsDestroyPending() && ui->Role() == UiRole::Graphic && ui->Enabled()) visit(static_cast<const Graphic&>(*ui), context);
+        }
       }
     }
     for (const Transform* child : object.GetTransform().Children()) VisitObject(child->GetSceneObject(), state, false, visit);

@@ -3,6 +3,7 @@
 // the same frame's render pass).
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Math.h"

@@ -12,7 +12,7 @@ namespace engine::ui {
 
 namespace {
 // hit(graphic, canvas) for every raycast target under the point, canvas by canvas from the top;
-// within a canvas in drawing order (bottom first). Returns after each canvas via `canvasDone`.
+// within a canvas in drawing order (bottom first). canvasDone() after each canvas walked.
 template <class Hit, class CanvasDone>
 void VisitHits(const CanvasRegistry& canvases, Vector2 point, Hit&& hit, CanvasDone&& canvasDone) {
   const float pixelsPerUnit = Canvas::ScaleFactor();

@@ -1,5 +1,7 @@
 #include "engine/ui/EventTrigger.h"
 
+#include <utility>
+
 namespace engine::ui {
 
 UiEvent<const PointerEventData&>::ListenerId EventTrigger::AddListener(EventTriggerType type, Callback callback) {

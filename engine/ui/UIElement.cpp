@@ -53,7 +53,12 @@ void UIElement::Show() {
 
 void UIElement::Hide() {
   ResolveState();
-  if (_state == State::Hidden || _state == State::Hiding) return;
+  if (_state == State::Hidden) {
+    // Someone switched the object back on behind the manager's back: it is hidden, so off.
+    if (_deactivateWhenHidden && GetSceneObject().ActiveSelf()) GetSceneObject().SetActive(false);
+    return;
+  }
+  if (_state == State::Hiding) return;
   _state = State::Hiding;
   // On its way out the element no longer catches touches meant for what is behind it.
   Group().SetBlocksRaycasts(false);
@@ -93,7 +98,10 @@ void UIElement::Finish() {
     _state = State::Hidden;
     // Hidden elements keep their own scale, so the next show starts from it.
     if (UsesScale()) GetTransform().SetLocalScale(_restScale);
-    GetSceneObject().SetActive(false);
+    if (_deactivateWhenHidden)
+      GetSceneObject().SetActive(false);
+    else
+      Group().SetAlpha(0);  // a hide without a fade still leaves nothing on screen
   }
 }
 

@@ -9,6 +9,11 @@
 //
 // The alpha goes through a CanvasGroup on the same object (added if there is none); the scale is
 // the object's local scale, touched only by animations with a hiddenScale other than 1.
+//
+// Deactivating a hidden element also disables every component on it and below it. Components
+// that must stay enabled while their panel is hidden (views that register themselves) belong
+// beside the element's object, or above it; or switch SetDeactivateWhenHidden(false), and the
+// hidden element stays active, fully transparent and not hit by raycasts.
 #pragma once
 
 #include <string>
@@ -38,6 +43,8 @@ class UIElement final : public UiBehaviour {
   void SetShowAnimation(const UIElementAnimation& animation) { _show = animation; }
   const UIElementAnimation& HideAnimation() const { return _hide; }
   void SetHideAnimation(const UIElementAnimation& animation) { _hide = animation; }
+  bool DeactivateWhenHidden() const { return _deactivateWhenHidden; }
+  void SetDeactivateWhenHidden(bool deactivate) { _deactivateWhenHidden = deactivate; }
 
   void Show();
   void Hide();
@@ -60,6 +67,7 @@ class UIElement final : public UiBehaviour {
   State _state = State::Hidden;
   bool _stateKnown = false;
   bool _blocksRaycastsWhenShown = true;
+  bool _deactivateWhenHidden = true;
   float _progress = 0;  // 0 hidden .. 1 shown
   Vector3 _restScale{1, 1, 1};
   tween::Sequence _sequence;

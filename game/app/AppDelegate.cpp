@@ -8,6 +8,7 @@
 #include "game/services/ScreenMonitor.h"
 #include "game/services/SimpleSoundManager.h"
 #include "game/services/SimpleTouchManager.h"
+#include "game/ui/FadeManager.h"
 #include "game/ui/ViewController.h"
 
 namespace snowlark {
@@ -44,6 +45,7 @@ void AppDelegate::Update() {
   ScreenMonitor::ManagedUpdate();
   if (SimpleTouchManager* touch = SimpleTouchManager::Instance()) touch->ManagedUpdate();
   if (SimpleSoundManager* sound = SimpleSoundManager::Instance()) sound->ManagedUpdate();
+  if (FadeManager* fade = FadeManager::Instance()) fade->ManagedUpdate();
   ViewController::Instance().ManagedUpdate();
 }
 

@@ -47,6 +47,8 @@ bool ParseRect(const std::string& text, engine::Rect& r) {
 std::string ProgramUsage() {
   return "usage: snowlark [flags]\n"
          "  --headless            run without a window or sound (tests, benchmarks, servers)\n"
+         "  --autoplay            a bot plays through the pointer like a person\n"
+         "  --runs N              with --autoplay: runs to play (Retry from the result), then stop\n"
          "  --frames N            stop after N frames\n"
          "  --seed S              seed the random numbers (the default is a new seed each run)\n"
          "  --fixed-dt S          seconds of game time per frame when headless (default 1/60)\n"
@@ -77,6 +79,10 @@ ParseResult ParseProgramOptions(const std::vector<std::string>& args) {
       o.help = true;
     } else if (flag == "--headless") {
       o.headless = true;
+    } else if (flag == "--autoplay") {
+      o.autoplay = true;
+    } else if (flag == "--runs") {
+      if (!value(v) || !ParseNumber(v, o.runs) || o.runs < 1) return fail("--runs needs a whole number of runs, at least 1");
     } else if (flag == "--frames") {
       if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0) return fail("--frames needs a whole number of frames");
     } else if (flag == "--seed") {

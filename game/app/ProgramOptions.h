@@ -13,6 +13,8 @@ namespace snowlark {
 struct ProgramOptions {
   bool help = false;
   bool headless = false;
+  bool autoplay = false;
+  int runs = 1;  // with autoplay: runs to play
   int frames = -1;  // -1: until the app quits
   std::optional<uint64_t> seed;
   double fixedDelta = 1.0 / 60.0;

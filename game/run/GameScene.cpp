@@ -23,7 +23,6 @@
 namespace snowlark {
 
 namespace {
-constexpr int ENEMY_POOL_SIZE = 32;
 constexpr float SCORE_FACTOR = 10.0f;  // the score is kept in tenths of a metre
 
 void PlaySe(SeId id) {
@@ -33,9 +32,7 @@ void PlaySe(SeId id) {
 
 void GameScene::Start() {
   GameEnv::StartGame();
-  _enemyList.reserve(ENEMY_POOL_SIZE * 2);
-  _enemyPool = GetSceneObject().AddComponent<ObjectPool>();
-  _enemyPool->CreatePool(_snowmanPrefab, &GetTransform(), ENEMY_POOL_SIZE);
+  CreateEnemyPool();
   InitGrounds();
   InitEnemies();
   if (_player) _player->Init();

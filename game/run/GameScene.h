@@ -43,6 +43,8 @@ class GameScene : public engine::Component, public ControlView::IListener {
   OptionView* _optionView = nullptr;
 
   // --- the track (each run step calls these in turn) -----------------------------------
+  // 32 snowmen, inactive, under the controller.
+  void CreateEnemyPool();
   void InitGrounds();
   void InitEnemies();
   void MoveGrounds(float speed);
@@ -115,6 +117,7 @@ class GameScene : public engine::Component, public ControlView::IListener {
   PauseListener _pauseListener;
   ResultListener _resultListener;
   OptionListener _optionListener;
+  bool _reportedEnemyWithoutBlock = false;
 };
 
 }  // namespace snowlark

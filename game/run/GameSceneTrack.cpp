@@ -2,6 +2,7 @@
 // snowmen that are spawned at the far end and go back to the pool at the near end.
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr float LEFT_LANE = -0.5f;
 constexpr float RIGHT_LANE = 0.5f;
 constexpr float OBSTACLE_HEIGHT = 0.5f;
+constexpr int ENEMY_POOL_SIZE = 32;
 }  // namespace
 
 void GameScene::InitGrounds() {
@@ -23,11 +25,17 @@ void GameScene::InitGrounds() {
   _blockList.reserve(static_cast<std::size_t>(Define::GroundNum) * 2);
   if (_groundPrefabs.empty()) return;
   engine::Transform* parent = _groundRoot ? &_groundRoot->GetTransform() : nullptr;
+  std::vector<bool> reported(_groundPrefabs.size(), false);
   auto lay = [&](float x, float z) {
     int variant = engine::Random::Range(0, static_cast<int>(_groundPrefabs.size()));
     engine::SceneObject* tile = engine::Instantiate(_groundPrefabs[variant], parent);
     Block* block = tile ? tile->GetComponent<Block>() : nullptr;
-    if (!block) return;  // a tile template without a Block cannot be placed
+    if (!block) {
+      if (!reported[variant])
+        engine::LogError("ground tile template \"" + _groundPrefabs[variant].name + "\" has no Block; its tiles are left out");
+      reported[variant] = true;
+      return;
+    }
     block->SetPosition({x, 0, z});
     _blockList.push_back(block);
   };
@@ -48,6 +56,12 @@ void GameScene::MoveGrounds(float speed) {
   }
 }
 
+void GameScene::CreateEnemyPool() {
+  _enemyPool = GetSceneObject().AddComponent<ObjectPool>();
+  _enemyPool->CreatePool(_snowmanPrefab, &GetTransform(), ENEMY_POOL_SIZE);
+  _enemyList.reserve(ENEMY_POOL_SIZE * 2);
+}
+
 void GameScene::InitEnemies() {
   CreateEnemy(Define::GroundFarDepth);
   CreateEnemy(19);
@@ -64,7 +78,13 @@ void GameScene::CreateEnemy(float depth) {
   engine::SceneObject* obj = _enemyPool->Rent();
   if (!obj) return;
   Block* block = obj->GetComponent<Block>();
-  if (!block) return;
+  if (!block) {
+    if (!_reportedEnemyWithoutBlock)
+      engine::LogError("obstacle template \"" + _snowmanPrefab.name + "\" has no Block; its obstacles are left out");
+    _reportedEnemyWithoutBlock = true;
+    ObjectPool::Return(obj);
+    return;
+  }
   float x = engine::Random::Range(0, 2) == 1 ? RIGHT_LANE : LEFT_LANE;
   block->SetPosition({x, OBSTACLE_HEIGHT, depth});
   _enemyList.push_back(block);

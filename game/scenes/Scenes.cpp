@@ -4,6 +4,11 @@
 
 namespace snowlark::scenes {
 
-void RegisterAll(engine::Engine& engine) { engine.RegisterScene("InitializeScene", &BuildInitializeScene); }
+void RegisterAll(engine::Engine& engine) {
+  engine.RegisterScene("InitializeScene", &BuildInitializeScene);
+  engine.RegisterScene("LogoScene", &BuildLogoScene);
+  engine.RegisterScene("TitleScene", &BuildTitleScene);
+  engine.RegisterScene("GameScene", &BuildGameScene);
+}
 
 }  // namespace snowlark::scenes

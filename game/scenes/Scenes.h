@@ -9,10 +9,13 @@ class Scene;
 namespace snowlark::scenes {
 
 // The scene the app opens with.
-inline constexpr const char* FIRST_SCENE_NAME = "InitializeScene";
+inline constexpr const char* FIRST_SCENE_NAME = "LogoScene";
 
 void RegisterAll(engine::Engine& engine);
 
 void BuildInitializeScene(engine::Scene& scene);
+void BuildGameScene(engine::Scene& scene);
+void BuildLogoScene(engine::Scene& scene);
+void BuildTitleScene(engine::Scene& scene);
 
 }  // namespace snowlark::scenes

@@ -60,8 +60,10 @@ SaveDataObject SaveFileFormat::FromJson(std::string_view text) {
   try {
     json = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
-    // The parser's own message quotes the bytes it read, which may be anything; say where only.
+    // The parser's own messages quote the bytes it read, which may be anything; say where only.
     ThrowNotRecord("not JSON (syntax error at byte " + std::to_string(e.byte) + " of " + std::to_string(text.size()) + ")");
+  } catch (const nlohmann::json::exception&) {
+    ThrowNotRecord("not JSON (a number out of range)");  // such as 1e999
   }
   if (!json.is_object()) ThrowNotRecord("the JSON is " + Describe(json) + ", not an object");
   SaveDataObject record;

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
+#include "DistanceField.h"
 #include "Utf8.h"
 
 namespace snowlark::fontbake {
@@ -22,17 +24,12 @@ BakedGlyph BakeGlyph(const FontFile& font, int source, char32_t codepoint, int g
   stbtt_GetGlyphHMetrics(&font.Info(), glyph, &advance, &leftBearing);
   out.advance = Round3(static_cast<double>(advance) * scale);
 
-  int width = 0, height = 0, xoff = 0, yoff = 0;
-  unsigned char* field = stbtt_GetGlyphSDF(&font.Info(), scale, glyph, settings.padding, settings.onEdgeValue,
-                                           static_cast<float>(settings.PixelDistScale()), &width, &height, &xoff, &yoff);
-  if (field != nullptr) {
-    out.width = width;
-    out.height = height;
-    out.bearingX = xoff;
-    out.bearingY = -yoff;
-    out.pixels.assign(field, field + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    stbtt_FreeSDF(field, nullptr);
-  }
+  GlyphField field = DistanceField::Bake(font.Info(), glyph, scale, settings);
+  out.width = field.width;
+  out.height = field.height;
+  out.bearingX = field.left;
+  out.bearingY = -field.top;
+  out.pixels = std::move(field.values);
   return out;
 }
 

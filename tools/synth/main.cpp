@@ -12,6 +12,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -36,10 +37,10 @@ struct Clip {
   std::string folder;  // under Audio/
   std::string file;
   float peak;          // level of the loudest sample after scaling, below full scale
-  std::function<AudioBuffer(OggWriter::Tags&)> make;
+  std::function<AudioBuffer(OggWriter::Tags&)> make;  // may add tags of its own
 };
 
-AudioBuffer Effect(AudioBuffer (*make)(int)) { return make(SAMPLE_RATE); }
+AudioBuffer Effect(AudioBuffer (*make)(int), OggWriter::Tags&) { return make(SAMPLE_RATE); }
 
 AudioBuffer Loop(MusicLoop (*make)(int), OggWriter::Tags& tags) {
   MusicLoop music = make(SAMPLE_RATE);
@@ -70,16 +71,16 @@ int main(int argc, char** argv) {
   const fs::path root = fs::path(argv[1]) / "Audio";
 
   const std::vector<Clip> clips = {
-      {"SE", "00_Decide.ogg", 0.70f, [](OggWriter::Tags&) { return Effect(MakeDecide); }},
-      {"SE", "01_Count.ogg", 0.70f, [](OggWriter::Tags&) { return Effect(MakeCount); }},
-      {"SE", "02_Swap.ogg", 0.60f, [](OggWriter::Tags&) { return Effect(MakeSwap); }},
-      {"SE", "03_Crash.ogg", 0.89f, [](OggWriter::Tags&) { return Effect(MakeCrash); }},
+      {"SE", "00_Decide.ogg", 0.70f, [](OggWriter::Tags& t) { return Effect(MakeDecide, t); }},
+      {"SE", "01_Count.ogg", 0.70f, [](OggWriter::Tags& t) { return Effect(MakeCount, t); }},
+      {"SE", "02_Swap.ogg", 0.60f, [](OggWriter::Tags& t) { return Effect(MakeSwap, t); }},
+      {"SE", "03_Crash.ogg", 0.89f, [](OggWriter::Tags& t) { return Effect(MakeCrash, t); }},
       {"BGM", "00_Title.ogg", 0.80f, [](OggWriter::Tags& t) { return Loop(MakeTitleLoop, t); }},
       {"BGM", "01_Game.ogg", 0.84f, [](OggWriter::Tags& t) { return Loop(MakeGameLoop, t); }},
   };
 
   try {
-    std::set<std::string> written[2];
+    std::map<std::string, std::set<std::string>> written;  // folder -> its files
     for (const Clip& clip : clips) {
       const fs::path folder = root / clip.folder;
       fs::create_directories(folder);
@@ -90,10 +91,9 @@ int main(int argc, char** argv) {
       // Headroom under full scale: the encoder's ripple must not reach 1.0 either.
       audio.Scale(clip.peak / peak);
       OggWriter::Write(folder / clip.file, audio, tags, VORBIS_QUALITY);
-      written[clip.folder == "SE" ? 0 : 1].insert(clip.file);
+      written[clip.folder].insert(clip.file);
     }
-    RemoveStaleClips(root / "SE", written[0]);
-    RemoveStaleClips(root / "BGM", written[1]);
+    for (const auto& [folder, files] : written) RemoveStaleClips(root / folder, files);
   } catch (const std::exception& e) {
     engine::LogError(std::string("snowlark_synth: ") + e.what());
     return 1;

@@ -1,6 +1,7 @@
 #include "engine/app/Files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -61,13 +62,15 @@ TEST_F(FilesTest, ReadAllReturnsEveryByte) {
 TEST_F(FilesTest, ReadAllErrorsNameThePathAndTheReason) {
   WriteRaw("big", std::string(101, 'x'));
   fs::create_directory(PathOf("folder"));
+  ASSERT_EQ(mkfifo(PathOf("fifo").c_str(), 0600), 0);
   struct Case {
     std::string path;
     std::string reason;
   };
   const Case cases[] = {
       {PathOf("missing"), std::string("cannot open: ") + std::strerror(ENOENT)},
-      {PathOf("folder"), std::string("cannot read: ") + std::strerror(EISDIR)},
+      {PathOf("folder"), "not a regular file"},
+      {PathOf("fifo"), "not a regular file"},  // and no wait for a writer
       {PathOf("big"), "longer than the 100 bytes it may have"},
   };
   for (const auto& c : cases) {

@@ -7,11 +7,13 @@ using snowlark::ParseProgramOptions;
 namespace {
 
 TEST(ProgramOptionsTest, UnderstandsTheFlags) {
-  auto r = ParseProgramOptions({"--headless", "--frames", "600", "--seed", "42", "--fixed-dt", "0.02", "--data-dir", "/tmp/x",
+  auto r = ParseProgramOptions({"--headless", "--autoplay", "--runs", "3", "--frames", "600", "--seed", "42", "--fixed-dt", "0.02", "--data-dir", "/tmp/x",
                                 "--size", "1080x2340", "--safe-area", "0,102,1080,2130", "--lang", "ja", "--platform", "android"});
   ASSERT_EQ(r.error, "");
   const auto& o = r.options;
   EXPECT_TRUE(o.headless);
+  EXPECT_TRUE(o.autoplay);
+  EXPECT_EQ(o.runs, 3);
   EXPECT_EQ(o.frames, 600);
   EXPECT_EQ(o.seed, 42u);
   EXPECT_DOUBLE_EQ(o.fixedDelta, 0.02);
@@ -29,7 +31,7 @@ TEST(ProgramOptionsTest, RejectsWhatItCannotUse) {
       {"--bogus"},           {"--frames"},           {"--frames", "ten"},   {"--frames", "-3"},
       {"--seed", "x"},       {"--fixed-dt", "0"},    {"--fixed-dt", "abc"}, {"--size", "1080"},
       {"--size", "0x10"},    {"--safe-area", "1,2,3"}, {"--safe-area", "1,2,3,x"}, {"--platform", "ios"},
-      {"--data-dir"},        {"--lang"},
+      {"--data-dir"},        {"--lang"},             {"--runs", "0"},      {"--runs"},
   };
   for (const auto& args : bad) {
     auto r = ParseProgramOptions(args);
@@ -39,7 +41,7 @@ TEST(ProgramOptionsTest, RejectsWhatItCannotUse) {
 
 TEST(ProgramOptionsTest, UsageListsEveryFlag) {
   std::string usage = snowlark::ProgramUsage();
-  for (const char* flag : {"--headless", "--frames", "--seed", "--fixed-dt", "--data-dir", "--size", "--safe-area", "--lang",
+  for (const char* flag : {"--headless", "--autoplay", "--runs", "--frames", "--seed", "--fixed-dt", "--data-dir", "--size", "--safe-area", "--lang",
                            "--platform", "--help"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }

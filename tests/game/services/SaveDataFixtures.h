@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct DamagedSaveFile {
   std::string bytes;
   std::string layer;  // the start of the reason, one of the five above
 };
+
+// Test names show the case, not the bytes.
+inline void PrintTo(const DamagedSaveFile& file, std::ostream* out) { *out << file.id; }
 
 inline void WriteRaw(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <string>
 
 #include "engine/BuildSettings.h"
@@ -133,6 +134,8 @@ TEST(SaveDataFormatTest, JsonOfTheWrongShapeIsRefusedWithTheReason) {
       {R"({"highScore":2147483648})", "member \"highScore\" is 2147483648, outside the 32-bit range"},
       {R"({"highScore":-2147483649})", "member \"highScore\" is -2147483649, outside the 32-bit range"},
       {R"({"highScore":18446744073709551615})", "is 18446744073709551615, outside the 32-bit range"},
+      {R"({"highScore":1e999})", "not JSON (a number out of range)"},
+      {R"({"highScore":1e5})", "member \"highScore\" is a number that is not whole"},
       {std::string(R"({"highScore":1})") + std::string(1, '\0') + "\x01", "bytes after the zero padding"},
   };
   for (const auto& c : cases) {
@@ -145,6 +148,37 @@ TEST(SaveDataFormatTest, JsonOfTheWrongShapeIsRefusedWithTheReason) {
       EXPECT_EQ(message.rfind(savetest::NOT_THE_RECORD, 0), 0u) << message;
       EXPECT_NE(message.find(c.message), std::string::npos) << message;
     }
+  }
+}
+
+std::string SourceDir() {
+  if (const char* dir = std::getenv("SNOWLARK_SOURCE_DIR")) return dir;
+  const std::string here = __FILE__;
+  return here.substr(0, here.rfind("/tests/"));
+}
+
+// The fuzzer's seeds are made by fuzz/make_corpus.py (Python and the openssl command) with the
+// default key: a second writer that the game's files must match byte for byte.
+TEST(SaveDataFormatTest, MatchesTheFilesOfAnIndependentWriter) {
+  struct Seed {
+    const char* name;
+    SaveDataObject record;
+  };
+  const Seed seeds[] = {{"default-record", SaveDataObject{}},
+                        {"best-10000000", Record(1, 100, 100, 10000000)},
+                        {"volumes-zero-lowest-best", Record(1, 0, 0, INT_MIN)}};
+  for (const auto& seed : seeds) {
+    SCOPED_TRACE(seed.name);
+    const std::string file = savetest::ReadRaw(SourceDir() + "/fuzz/corpus/" + seed.name);
+    ASSERT_FALSE(file.empty());
+    SaveDataObject read;
+    try {
+      read = SaveFileFormat::Read(file, true);
+    } catch (const engine::FormatError& e) {
+      GTEST_SKIP() << "this build's save key or IV is not the default the seeds were made with: " << e.what();
+    }
+    EXPECT_EQ(read, seed.record);
+    EXPECT_EQ(SaveFileFormat::Write(seed.record, true), file);
   }
 }
 

@@ -1,0 +1,21 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+Collider::~Collider() {
+  // Normally OnDisable has already left the world; this covers a collider freed without it.
+  if (_world) _world->Remove(*this);
+}
+
+void Collider::OnEnable() { Engine::Current().GetPhysics().Add(*this); }
+
+void Collider::OnDisable() {
+  if (_world) _world->Remove(*this);
+}
+
+Rigidbody* Collider::AttachedRigidbody() const { return Engine::Current().GetPhysics().FindBody(GetTransform()); }
+
+}  // namespace engine

@@ -1,0 +1,284 @@
+#include "engine/platform/sdl/SdlPlatform.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+
+#include <GLES3/gl3.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/sdl/SdlSystem.h"
+#include "engine/render/gl/GlRenderer.h"
+
+namespace engine::sdl {
+
+namespace {
+
+// A frame that took longer than this (a dragged window, a debugger stop) counts as this long, so
+// the game does not jump ahead.
+constexpr double MAX_FRAME_DELTA = 1.0 / 3.0;
+constexpr double DEFAULT_FRAME_DELTA = 1.0 / 60.0;
+// Room left for the desktop's panels when a window is shrunk to fit the display.
+constexpr int DISPLAY_MARGIN = 80;
+
+void SetError(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform(const SdlPlatformOptions& options)
+    : _options(options), _input(options.runtime), _start(std::chrono::steady_clock::now()) {
+  if (_options.offscreen && !_options.fixedDelta) _options.fixedDelta = DEFAULT_FRAME_DELTA;
+}
+
+SdlPlatform::~SdlPlatform() {
+  if (_context) SDL_GL_MakeCurrent(_window, _context);
+  _renderer.reset();  // its GL objects go while the context is still current
+  if (_context) SDL_GL_DeleteContext(_context);
+  if (_window) SDL_DestroyWindow(_window);
+  if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+std::unique_ptr<SdlPlatform> CreateSdlPlatform(const SdlPlatformOptions& options, std::string* error) {
+  std::unique_ptr<SdlPlatform> platform(new SdlPlatform(options));
+  if (!platform->Start(error)) return nullptr;
+  return platform;
+}
+
+bool SdlPlatform::Start(std::string* error) {
+  if (_options.width <= 0 || _options.height <= 0) {
+    SetError(error, "window size " + std::to_string(_options.width) + "x" + std::to_string(_options.height) +
+                        " is not positive");
+    return false;
+  }
+  if (_options.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  // GL ES through EGL and libGLESv2 (the library the renderer calls), also on X11.
+  SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+  const int started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (_options.offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (started != 0) {
+    SetError(error, std::string("no display: SDL could not start its video") +
+                        (_options.offscreen ? " with the offscreen driver" : "") + " (" + SDL_GetError() +
+                        "); run with --offscreen or --headless where there is no screen");
+    return false;
+  }
+  _videoStarted = true;
+
+  if (!OpenWindow(error)) return false;
+
+  _renderer = std::make_unique<gl::GlRenderer>();
+  gl::RendererSettings settings;
+  settings.fontFolder = _options.assetsPath + "/Fonts";
+  std::string rendererError;
+  if (!_renderer->Init(settings, &rendererError)) {
+    SetError(error, "the OpenGL ES renderer could not start: " + rendererError);
+    return false;
+  }
+
+  if (!_options.dataPath.empty()) {
+    _dataPath = _options.dataPath;
+  } else {
+    _dataPath = PrefPath(PREF_ORGANISATION, PREF_APP, error);
+    if (_dataPath.empty()) return false;
+  }
+  _language = _options.language ? *_options.language : PreferredLanguage();
+  return true;
+}
+
+bool SdlPlatform::OpenWindow(std::string* error) {
+  int width = _options.width;
+  int height = _options.height;
+  if (!_options.offscreen) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > DISPLAY_MARGIN && height > usable.h - DISPLAY_MARGIN) {
+      const double shrink = static_cast<double>(usable.h - DISPLAY_MARGIN) / height;
+      width = std::max(1, static_cast<int>(width * shrink));
+      height = std::max(1, static_cast<int>(height * shrink));
+    }
+  }
+
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  const int samples = _options.offscreen ? 0 : std::max(_options.multisamples, 0);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (_options.resizable && !_options.offscreen) flags |= SDL_WINDOW_RESIZABLE;
+  if (_options.offscreen) flags |= SDL_WINDOW_HIDDEN;
+
+  // Multisampled first; if the driver has no such frame, a plain one.
+  for (int attempt = samples > 0 ? 0 : 1; attempt < 2 && !_context; ++attempt) {
+    const bool multisampled = attempt == 0;
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisampled ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisampled ? samples : 0);
+    _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!_window) {
+      if (multisampled) continue;
+      SetError(error, std::string("cannot open a window of ") + std::to_string(width) + "x" + std::to_string(height) +
+                          " on the \"" + SDL_GetCurrentVideoDriver() + "\" video driver (" + SDL_GetError() + ")");
+      return false;
+    }
+    _context = SDL_GL_CreateContext(_window);
+    if (!_context) {
+      const std::string reason = SDL_GetError();
+      SDL_DestroyWindow(_window);
+      _window = nullptr;
+      if (multisampled) continue;
+      SetError(error, "no OpenGL ES 3.0 context on the \"" + std::string(SDL_GetCurrentVideoDriver()) +
+                          "\" video driver (" + reason + "); the game needs OpenGL ES 3.0 (Mesa's llvmpipe will do)");
+      return false;
+    }
+  }
+  if (SDL_GL_MakeCurrent(_window, _context) != 0) {
+    SetError(error, std::string("cannot use the OpenGL ES context (") + SDL_GetError() + ")");
+    return false;
+  }
+  // Some drivers hand out a lower version than asked for; the renderer's shaders need 3.0.
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  int major = 0;
+  if (!version || std::sscanf(version, "OpenGL ES %d", &major) != 1 || major < 3) {
+    SetError(error, std::string("no OpenGL ES 3.0 context: the driver gave \"") + (version ? version : "nothing") + "\"");
+    return false;
+  }
+  ReadSizes();
+  return true;
+}
+
+void SdlPlatform::ReadSizes() {
+  SDL_GetWindowSize(_window, &_windowWidth, &_windowHeight);
+  int pixelWidth = 0, pixelHeight = 0;
+  SDL_GL_GetDrawableSize(_window, &pixelWidth, &pixelHeight);
+  _minimized = (SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED) != 0 || pixelWidth <= 0 || pixelHeight <= 0;
+  if (pixelWidth > 0 && pixelHeight > 0) {
+    // A minimised window keeps the last real size, so the game's layout does not collapse.
+    _screen.width = pixelWidth;
+    _screen.height = pixelHeight;
+  }
+  _screen.safeArea = _options.safeArea ? *_options.safeArea
+                                       : Rect{0, 0, static_cast<float>(_screen.width), static_cast<float>(_screen.height)};
+  float dpi = 0;
+  const int display = std::max(SDL_GetWindowDisplayIndex(_window), 0);
+  const float pixelRatio = _windowWidth > 0 ? static_cast<float>(_screen.width) / static_cast<float>(_windowWidth) : 1.0f;
+  if (SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi <= 0) dpi = 96.0f * pixelRatio;
+  _screen.dpi = dpi;
+  _input.SetViewport(_windowWidth, _windowHeight, _screen.width, _screen.height);
+}
+
+// --- frame ------------------------------------------------------------------------------------
+
+double SdlPlatform::Now() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - _start).count();
+}
+
+double SdlPlatform::RealTime() const { return _options.fixedDelta ? _fixedTime : Now(); }
+
+double SdlPlatform::NextFrameDelta() {
+  if (_options.fixedDelta) {
+    _fixedTime += *_options.fixedDelta;
+    return *_options.fixedDelta;
+  }
+  const double now = Now();
+  if (_lastFrameTime < 0) {
+    _lastFrameTime = now;
+    return DEFAULT_FRAME_DELTA;
+  }
+  const double delta = now - _lastFrameTime;
+  _lastFrameTime = now;
+  return std::clamp(delta, 0.0, MAX_FRAME_DELTA);
+}
+
+void SdlPlatform::PollEvents(InputState& input) {
+  _input.BeginPoll(input);
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT:
+      case SDL_APP_TERMINATING:
+        _closeRequested = true;
+        break;
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_CLOSE: _closeRequested = true; break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_RESIZED:
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_DISPLAY_CHANGED: ReadSizes(); break;
+          default: break;
+        }
+        _input.Handle(event, input);  // focus changes release held input
+        break;
+      default:
+        _input.Handle(event, input);
+        break;
+    }
+  }
+}
+
+void SdlPlatform::ApplySwapInterval(int vSyncCount) {
+  if (vSyncCount == _appliedVSync) return;
+  _appliedVSync = vSyncCount;
+  if (_options.offscreen) {
+    _vSyncAccepted = false;
+    return;
+  }
+  _vSyncAccepted = SDL_GL_SetSwapInterval(vSyncCount) == 0;
+  // Refused every n-th refresh: wait for each one at least, and the pacer skips the others.
+  if (!_vSyncAccepted && vSyncCount > 1) SDL_GL_SetSwapInterval(1);
+  if (!_vSyncAccepted && vSyncCount > 0)
+    LogInfo(std::string("the display driver refused a swap interval of ") + std::to_string(vSyncCount) + " (" +
+            SDL_GetError() + "); frames are paced by sleeping instead");
+}
+
+double SdlPlatform::RefreshRate() const {
+  SDL_DisplayMode mode{};
+  const int display = std::max(SDL_GetWindowDisplayIndex(_window), 0);
+  if (SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return 60.0;
+}
+
+void SdlPlatform::Render(Engine& engine) {
+  const Clock& clock = engine.GetClock();
+  ApplySwapInterval(clock.VSyncCount());
+
+  if (!_minimized) {
+    _renderer->Render(engine, _screen.width, _screen.height);
+    if (!_screenshotPath.empty()) {
+      _lastScreenshotWritten = _renderer->SaveScreenshot(_screenshotPath);
+      _screenshotPath.clear();
+    }
+    SDL_GL_SwapWindow(_window);
+  }
+
+  if (_options.offscreen) return;  // nobody watches: as fast as it goes
+  PacingRequest request;
+  request.vSyncCount = clock.VSyncCount();
+  request.vSyncAccepted = _vSyncAccepted && !_minimized;  // a hidden window's swap does not wait
+  request.refreshRate = RefreshRate();
+  request.targetFrameRate = clock.TargetFrameRate();
+  if (_minimized && request.vSyncCount == 0 && request.targetFrameRate <= 0) request.targetFrameRate = 30;
+  const double sleep = _pacer.AfterPresent(Now(), request);
+  if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
+}
+
+void SdlPlatform::RequestScreenshot(std::string path) { _screenshotPath = std::move(path); }
+
+void SdlPlatform::OpenURL(const std::string& url) {
+  _openedUrls.push_back(url);
+  if (_options.offscreen) {
+    LogInfo("offscreen run: not opening " + url);
+    return;
+  }
+  if (SDL_OpenURL(url.c_str()) != 0) LogWarning("cannot open " + url + " in the browser (" + SDL_GetError() + ")");
+}
+
+}  // namespace engine::sdl

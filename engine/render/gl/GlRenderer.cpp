@@ -1,0 +1,80 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/SceneView.h"
+#include "engine/render/gl/ScenePass.h"
+#include "engine/render/gl/Screenshot.h"
+#include "engine/render/gl/SdfFont.h"
+#include "engine/render/gl/UiBatch.h"
+#include "engine/render/gl/UiPass.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine::gl {
+
+struct GlRenderer::State {
+  ScenePass scene;
+  UiPass ui;
+  render::SceneView view;
+  UiBatch batch;
+  SdfFont font;
+  bool hasFont = false;
+  FrameStats stats;
+  int width = 0;
+  int height = 0;
+};
+
+GlRenderer::GlRenderer() : _state(std::make_unique<State>()) {}
+GlRenderer::~GlRenderer() = default;
+
+bool GlRenderer::Init(const RendererSettings& settings, std::string* error) {
+  if (!_state->scene.Init(error)) return false;
+  if (!_state->ui.Init(error)) return false;
+  std::string fontError;
+  _state->hasFont = _state->font.Load(settings.fontFolder, settings.fontName, settings.faceName, &fontError);
+  if (!_state->hasFont) LogError(fontError + "; texts are not drawn");
+  _state->ui.SetFont(_state->hasFont ? &_state->font : nullptr);
+  if (const GLenum glError = glGetError(); glError != GL_NO_ERROR) {
+    if (error) *error = "the GL driver reported error " + std::to_string(glError) + " while setting up the renderer";
+    return false;
+  }
+  return true;
+}
+
+bool GlRenderer::HasFont() const { return _state->hasFont; }
+
+void GlRenderer::Render(Engine& engine, int pixelWidth, int pixelHeight) {
+  State& s = *_state;
+  s.stats = FrameStats{};
+  s.width = pixelWidth;
+  s.height = pixelHeight;
+  if (pixelWidth <= 0 || pixelHeight <= 0) return;
+
+  s.view.Gather(engine.GetRenderWorld());
+  s.scene.Draw(s.view, pixelWidth, pixelHeight, s.stats);
+
+  const ui::DrawList& list = engine.Ui().BuildDrawList();
+  s.batch.Clear();
+  const float pixelsPerUnit = ui::Canvas::ScaleFactor();
+  for (const ui::DrawItem& item : list.Items()) s.batch.Add(item, s.hasFont ? &s.font : nullptr, pixelsPerUnit);
+  s.ui.Draw(s.batch, pixelWidth, pixelHeight, s.stats);
+}
+
+const FrameStats& GlRenderer::LastFrameStats() const { return _state->stats; }
+
+bool GlRenderer::SaveScreenshot(const std::string& path) const {
+  std::vector<uint8_t> rgb;
+  if (!ReadFramePixels(_state->width, _state->height, &rgb)) {
+    LogError("cannot write the screenshot " + path + ": the frame could not be read back");
+    return false;
+  }
+  return WritePng(path, _state->width, _state->height, rgb);
+}
+
+}  // namespace engine::gl

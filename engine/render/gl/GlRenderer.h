@@ -1,0 +1,72 @@
+// engine::gl::GlRenderer: draws an engine's frame with OpenGL ES 3.0 (WebGL2 on the web). One
+// renderer for desktop, web and Android: GLSL ES 3.00 only, nothing of desktop GL.
+//
+// A frame, back to front:
+//   1. 3D pass: cleared to the main camera's background; meshes lit by the first directional
+//      light (diffuse plus ambient) with the scene's distance fog; particles as camera-facing
+//      billboards, blended after the opaque meshes.
+//   2. UI pass: every canvas in stacking order (overlays such as dialogs, ads and the debug
+//      canvas are the canvases on top), as batched quads: images (plain or a named shape) and
+//      signed-distance-field text, in one draw call while the items fit the batch buffer.
+//
+// Resources: a mesh's buffers are uploaded the first time it is drawn and kept (by mesh
+// pointer) until the mesh changes or is gone; per-frame vertex data goes into buffers that
+// grow to the busiest frame and are then reused, so a steady frame allocates nothing.
+//
+// Threads: the thread whose GL context is current, always the same one.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace engine::gl {
+
+struct RendererSettings {
+  // Where the baked text atlas (FontAtlas.png and FontAtlas.json) is.
+  std::string fontFolder = "assets/Fonts";
+  std::string fontName = "FontAtlas";
+  // The atlas's face texts use.
+  std::string faceName = "Regular";
+};
+
+// What the last frame cost.
+struct FrameStats {
+  int drawCalls = 0;
+  int meshesDrawn = 0;
+  int particlesDrawn = 0;
+  int uiQuads = 0;
+  int glyphs = 0;
+};
+
+class GlRenderer {
+ public:
+  GlRenderer();
+  // Frees the GL objects: the context they were made in must be current.
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // With a current GL ES 3.0 context: compiles the shaders and loads the text atlas. False, with
+  // the shader's log in *error, when a shader does not compile or link. A missing or damaged
+  // atlas is not fatal: it is reported once, naming the file, and texts are skipped.
+  bool Init(const RendererSettings& settings, std::string* error);
+  bool HasFont() const;
+
+  // Draws the engine's frame into the current framebuffer of pixelWidth x pixelHeight.
+  void Render(Engine& engine, int pixelWidth, int pixelHeight);
+  const FrameStats& LastFrameStats() const;
+
+  // Writes what was last drawn (before it is presented) as an RGB PNG, top row first. False,
+  // with a message naming the file, when it cannot be read back or written.
+  bool SaveScreenshot(const std::string& path) const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> _state;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,149 @@
+#include "game/debug/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Lifetime.h"
+#include "engine/input/InputState.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/app/GameEnv.h"
+#include "game/run/Block.h"
+#include "game/run/GameScene.h"
+#include "game/run/Player.h"
+#include "game/ui/ControlView.h"
+#include "game/ui/FadeManager.h"
+#include "game/ui/ResultView.h"
+#include "game/ui/TitleView.h"
+
+namespace snowlark {
+
+namespace {
+constexpr int TAP_COOLDOWN_FRAMES = 20;
+// How far past the runner a snowman still counts, and how near it must be to matter.
+constexpr float PASSED_DEPTH = -0.45f;
+
+engine::Vector2 Centre(engine::ui::Button* button) {
+  engine::Rect r = button->GetSceneObject().GetComponent<engine::ui::RectTransform>()->ScreenRect();
+  return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+}
+
+// A spot on the track, clear of every button and label.
+engine::Vector2 OpenScreen() {
+  return {engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.45f};
+}
+}  // namespace
+
+AutoPlayer::AutoPlayer(AutoPlayerOptions options) : _options(options), _random(options.seed) {
+  _options.skill = std::clamp(_options.skill, 0.0f, 1.0f);
+  _scores.reserve(static_cast<std::size_t>(std::max(options.runs, 1)));
+}
+
+void AutoPlayer::Install(engine::Engine& engine) {
+  engine.SetInputHook([this](engine::InputState& input) { Apply(input); });
+}
+
+void AutoPlayer::Apply(engine::InputState& input) {
+  if (_tapCooldown > 0) --_tapCooldown;
+  FadeManager* fade = FadeManager::Instance();
+  if (fade && fade->IsOperate()) {  // a scene change is under way: hands off
+    input.SetPointerHeld(false);
+    _held = false;
+    return;
+  }
+  if (GameScene* scene = engine::FindFirstObjectByType<GameScene>()) {
+    if (scene->_resultView && scene->_resultView->IsVisible())
+      PlayResult(input, *scene);
+    else
+      PlayRun(input, *scene);
+    return;
+  }
+  _onResult = false;
+  if (engine::FindFirstObjectByType<TitleView>()) {
+    PlayTitle(input);
+    return;
+  }
+  input.SetPointerHeld(false);  // the logo goes by itself
+}
+
+bool AutoPlayer::Tap(engine::InputState& input, engine::Vector2 at) {
+  if (_held) {
+    input.SetPointer(false, at);
+    _held = false;
+    _tapCooldown = TAP_COOLDOWN_FRAMES;
+    return true;
+  }
+  if (_tapCooldown > 0) {
+    input.SetPointerHeld(false);
+    return false;
+  }
+  input.SetPointer(true, at);
+  _held = true;
+  return false;
+}
+
+void AutoPlayer::PlayTitle(engine::InputState& input) {
+  TitleView* title = engine::FindFirstObjectByType<TitleView>();
+  if (!title || !title->IsVisible() || !title->_buttonStart || static_cast<int>(_scores.size()) >= _options.runs) {
+    input.SetPointerHeld(false);
+    _held = false;
+    return;
+  }
+  Tap(input, Centre(title->_buttonStart));
+}
+
+void AutoPlayer::PlayResult(engine::InputState& input, GameScene& scene) {
+  if (!_onResult) {
+    _onResult = true;
+    _scores.push_back(static_cast<int32_t>(scene.Score() * 10.0f));
+    _held = false;
+    _tapCooldown = TAP_COOLDOWN_FRAMES;
+  }
+  if (static_cast<int>(_scores.size()) >= _options.runs || !scene._resultView->_buttonRetry) {
+    input.SetPointerHeld(false);
+    return;
+  }
+  Tap(input, Centre(scene._resultView->_buttonRetry));
+}
+
+bool AutoPlayer::WantsLeft(GameScene& scene) {
+  const Block* threat = nullptr;
+  for (const Block* b : scene.EnemyList())
+    if (b->Position().z > PASSED_DEPTH && (!threat || b->Position().z < threat->Position().z)) threat = b;
+  if (!threat) return _decidedLeft;
+  if (threat != _lastThreat) {
+    _lastThreat = threat;
+    // Now and then a snowman is simply not seen in time.
+    std::uniform_real_distribution<float> chance(0.0f, 1.0f);
+    _ignoreThreat = chance(_random) < (1.0f - _options.skill) * 0.35f;
+  }
+  if (_ignoreThreat) return _decidedLeft;
+  // Dodge into the lane the snowman is not in.
+  return threat->Position().x > 0;
+}
+
+void AutoPlayer::PlayRun(engine::InputState& input, GameScene& scene) {
+  _onResult = false;
+  _held = false;
+  if (!scene._controlView || !scene._controlView->IsVisible() || !scene._player || !scene._player->IsAlive()) {
+    input.SetPointerHeld(false);
+    _decidedLeft = false;
+    return;
+  }
+  bool wantLeft = WantsLeft(scene);
+  if (wantLeft != _pendingLeft) {
+    _pendingLeft = wantLeft;
+    // A slower player reacts a few frames later.
+    std::uniform_int_distribution<int> jitter(0, 2);
+    _reactionFrames = static_cast<int>(std::lround((1.0f - _options.skill) * 10.0f)) + jitter(_random);
+  }
+  if (_reactionFrames > 0)
+    --_reactionFrames;
+  else
+    _decidedLeft = _pendingLeft;
+  input.SetPointer(_decidedLeft, OpenScreen());
+}
+
+}  // namespace snowlark

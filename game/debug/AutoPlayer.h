@@ -1,0 +1,64 @@
+// A bot that plays the game through the pointer, as a person would: it waits out the logo,
+// taps Start on the title, holds the screen to reach the left lane and lets go for the right to
+// dodge the next snowman, and taps Retry on the result. Its skill sets how late it reacts and how
+// often it misses a snowman, so runs end. Testers, the soak test and the program's --autoplay
+// use it.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class Engine;
+class InputState;
+}  // namespace engine
+
+namespace snowlark {
+
+class GameScene;
+
+struct AutoPlayerOptions {
+  float skill = 0.9f;  // 0..1
+  uint64_t seed = 1;
+  int runs = 1;         // runs to play; after the last result it stops touching
+};
+
+class AutoPlayer {
+ public:
+  explicit AutoPlayer(AutoPlayerOptions options = {});
+
+  // Plays through this engine's input from now on.
+  void Install(engine::Engine& engine);
+  // One frame of the bot: looks at the game and sets the pointer.
+  void Apply(engine::InputState& input);
+
+  // Each finished run's score in tenths of a metre, as the result showed it.
+  const std::vector<int32_t>& RunScores() const { return _scores; }
+  // The requested runs are played and the last result is on screen.
+  bool Finished() const { return static_cast<int>(_scores.size()) >= _options.runs && _onResult; }
+
+ private:
+  void PlayTitle(engine::InputState& input);
+  void PlayRun(engine::InputState& input, GameScene& scene);
+  void PlayResult(engine::InputState& input, GameScene& scene);
+  // Presses at `at` for one frame, then lets go for a few frames before anything else.
+  bool Tap(engine::InputState& input, engine::Vector2 at);
+  bool WantsLeft(GameScene& scene);
+
+  AutoPlayerOptions _options;
+  std::mt19937_64 _random;
+  std::vector<int32_t> _scores;
+  bool _onResult = false;
+  bool _held = false;
+  int _tapCooldown = 0;
+  int _reactionFrames = 0;   // frames left before a new decision is carried out
+  bool _pendingLeft = false;
+  bool _decidedLeft = false;
+  const void* _lastThreat = nullptr;
+  bool _ignoreThreat = false;
+};
+
+}  // namespace snowlark

@@ -1,0 +1,28 @@
+// "GameScene": the run. The world, the in-run UI and the controller that ties them together.
+#include "engine/core/SceneObject.h"
+#include "game/run/GameScene.h"
+#include "game/scenes/GameSceneUi.h"
+#include "game/scenes/GameSceneWorld.h"
+#include "game/scenes/Scenes.h"
+
+namespace snowlark::scenes {
+
+void BuildGameScene(engine::Scene&) {
+  GameSceneWorld world = BuildGameSceneWorld();
+  GameSceneViews views = BuildGameSceneUi();
+  GameScene* controller = engine::SceneObject::Create("GameScene")->AddComponent<GameScene>();
+  controller->_groundRoot = world.groundRoot;
+  controller->_groundTemplate = world.groundTemplate;
+  controller->_groundPrefabs = world.groundPrefabs;
+  controller->_player = world.player;
+  controller->_snowmanPrefab = world.snowmanPrefab;
+  controller->_statusView = views.statusView;
+  controller->_controlView = views.controlView;
+  controller->_countView = views.countView;
+  controller->_maskView = views.maskView;
+  controller->_pauseView = views.pauseView;
+  controller->_resultView = views.resultView;
+  controller->_optionView = views.optionView;
+}
+
+}  // namespace snowlark::scenes

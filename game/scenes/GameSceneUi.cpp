@@ -1,0 +1,144 @@
+#include "game/scenes/GameSceneUi.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/scenes/OptionPanel.h"
+#include "game/scenes/UiBuilder.h"
+#include "game/ui/ControlView.h"
+#include "game/ui/CountView.h"
+#include "game/ui/MasterCanvas.h"
+#include "game/ui/PauseView.h"
+#include "game/ui/ResultView.h"
+#include "game/ui/StatusView.h"
+
+namespace snowlark::scenes {
+
+namespace {
+constexpr const char* CATEGORY = "Scene-Game";
+
+using engine::Transform;
+
+// The distance at the top of the screen.
+StatusView* BuildStatus(Transform* canvas) {
+  engine::ui::RectTransform* host = MakeFullRect("StatusView", canvas);
+  engine::SceneObject* element = MakeElement("Status", CATEGORY, &host->GetTransform(), Fade(0.2f), Fade(0.2f));
+  const Place place{TOP, {0, -130}, {380, 120}};
+  MakeImage("ScoreBack", &element->GetTransform(), place, {1, 1, 1, 0.85f}, SPRITE_PILL)->SetRaycastTarget(false);
+  engine::ui::Text* score = MakeLabel("ScoreText", &element->GetTransform(), place, "0.0m", 76, uipalette::Navy);
+
+  auto* view = host->GetSceneObject().AddComponent<StatusView>();
+  view->_scoreText = score;
+  return view;
+}
+
+// The pause button in the top corner and the wide move button at the bottom.
+ControlView* BuildControl(Transform* canvas) {
+  engine::ui::RectTransform* host = MakeFullRect("ControlView", canvas);
+  engine::SceneObject* element = MakeElement("Control", CATEGORY, &host->GetTransform(), Fade(0.2f), Fade(0.2f));
+  Transform* root = &element->GetTransform();
+
+  // A round navy button with the two bars of a pause sign.
+  engine::ui::Button* pause = MakeButton("PauseButton", root, {TOP_RIGHT, {-90, -130}, {120, 120}}, uipalette::Navy, "", 40);
+  pause->GetComponent<engine::ui::Image>()->SetSpriteName(SPRITE_CIRCLE);
+  for (float x : {-14.0f, 14.0f})
+    MakeImage("Bar", &pause->GetTransform(), {CENTER, {x, 0}, {14, 48}}, uipalette::White, SPRITE_PILL)->SetRaycastTarget(false);
+
+  // The move button's own rectangle has no face: one of its two images is always on and takes
+  // the touch for it.
+  engine::ui::RectTransform* move = MakeRect("MoveButton", root, {BOTTOM, {0, 220}, {540, 200}});
+  auto* moveButton = move->GetSceneObject().AddComponent<engine::ui::Button>();
+  moveButton->SetEnabled(false);
+  Transform* moveRoot = &move->GetTransform();
+  const Place face{CENTER, {0, 0}, {540, 200}};
+  engine::ui::Image* released = MakeImage("ImageL", moveRoot, face, uipalette::Ice, SPRITE_ROUNDED_RECT);
+  engine::ui::Image* pushed = MakeImage("ImageR", moveRoot, face, uipalette::Accent, SPRITE_ROUNDED_RECT);
+  pushed->GetSceneObject().SetActive(false);
+  engine::ui::Text* label = MakeLabel("Label", moveRoot, face, "PUSH", 76, uipalette::White);
+
+  auto* view = host->GetSceneObject().AddComponent<ControlView>();
+  view->_pauseButton = pause;
+  view->_moveButton = moveButton;
+  view->_moveButtonImageL = released;
+  view->_moveButtonImageR = pushed;
+  view->_moveButtonLabel = label;
+  return view;
+}
+
+// The big countdown digit: every number zooms in afresh.
+CountView* BuildCount(Transform* canvas) {
+  engine::ui::RectTransform* host = MakeFullRect("CountView", canvas);
+  engine::ui::UIElementAnimation zoomIn = Fade(0.25f);
+  zoomIn.hiddenScale = 1.6f;
+  zoomIn.ease = engine::tween::Ease::OutCubic;
+  engine::SceneObject* element = MakeElement("Count", CATEGORY, &host->GetTransform(), zoomIn, Fade(0));
+  const Place place{CENTER, {0, 140}, {320, 320}};
+  MakeImage("CountBack", &element->GetTransform(), place, {1, 1, 1, 0.8f}, SPRITE_CIRCLE)->SetRaycastTarget(false);
+  engine::ui::Text* count = MakeLabel("CountText", &element->GetTransform(), place, "3", 250, uipalette::Accent);
+
+  auto* view = host->GetSceneObject().AddComponent<CountView>();
+  view->_textCount = count;
+  return view;
+}
+
+PauseView* BuildPause(Transform* canvas) {
+  engine::ui::RectTransform* host = MakeFullRect("PauseView", canvas);
+  engine::SceneObject* element = MakeElement("Pause", CATEGORY, &host->GetTransform(), PanelShow(), PanelHide());
+  Transform* panel = MakePanel("Panel", &element->GetTransform(), {CENTER, {0, 110}, {580, 760}}, "PAUSE");
+  const engine::Vector2 size{420, 110};
+
+  auto* view = host->GetSceneObject().AddComponent<PauseView>();
+  view->_buttonBack = MakeButton("BackButton", panel, {CENTER, {0, 130}, size}, uipalette::Accent, "RESUME", 52);
+  view->_buttonRetry = MakeButton("RetryButton", panel, {CENTER, {0, -5}, size}, uipalette::Ice, "RETRY", 52);
+  view->_buttonTitle = MakeButton("TitleButton", panel, {CENTER, {0, -140}, size}, uipalette::Ice, "TITLE", 52);
+  view->_buttonOption = MakeButton("OptionButton", panel, {CENTER, {0, -275}, size}, uipalette::PaleBlue, "OPTION", 52, uipalette::Navy);
+  return view;
+}
+
+ResultView* BuildResult(Transform* canvas) {
+  engine::ui::RectTransform* host = MakeFullRect("ResultView", canvas);
+  engine::SceneObject* element = MakeElement("Result", CATEGORY, &host->GetTransform(), PanelShow(), PanelHide());
+  Transform* panel = MakePanel("Panel", &element->GetTransform(), {CENTER, {0, 110}, {620, 780}}, "RESULT");
+
+  auto* view = host->GetSceneObject().AddComponent<ResultView>();
+  view->_textNewRecord = MakeLabel("NewRecord", panel, {CENTER, {0, 200}, {520, 64}}, "NEW RECORD", 50, uipalette::Accent);
+  view->_textNewRecord->GetSceneObject().SetActive(false);
+  view->_textScore = MakeLabel("Score", panel, {CENTER, {0, 90}, {560, 140}}, "0.0m", 124, uipalette::Navy);
+  view->_textHighScore = MakeLabel("HighScore", panel, {CENTER, {0, -5}, {560, 60}}, "(Best 0.0m)", 44, uipalette::Ice);
+  view->_buttonRetry = MakeButton("RetryButton", panel, {CENTER, {0, -150}, {440, 115}}, uipalette::Accent, "RETRY", 54);
+  view->_buttonTitle = MakeButton("TitleButton", panel, {CENTER, {0, -290}, {440, 115}}, uipalette::Ice, "TITLE", 54);
+  return view;
+}
+}  // namespace
+
+GameSceneViews BuildGameSceneUi() {
+  // The views read their references in their creation step, so they wait until all is built.
+  engine::Engine& engine = engine::Engine::Current();
+  engine.BeginConstruction();
+
+  engine::ui::Canvas* canvas = MakeCanvas("GameCanvas", 0);
+  canvas->GetSceneObject().AddComponent<MasterCanvas>();
+  Transform* root = &canvas->GetTransform();
+
+  // Sibling order is drawing order: the run's read-outs, the shade, then the menus above it.
+  GameSceneViews views;
+  views.statusView = BuildStatus(root);
+  views.controlView = BuildControl(root);
+  views.countView = BuildCount(root);
+  engine::ui::Image* mask = MakeImage("Mask", root, {CENTER, {0, 0}, {0, 0}}, uipalette::Shade);
+  mask->GetComponent<engine::ui::RectTransform>()->Stretch();
+  mask->GetSceneObject().SetActive(false);
+  views.maskView = &mask->GetSceneObject();
+  views.pauseView = BuildPause(root);
+  views.resultView = BuildResult(root);
+  views.optionView = BuildOptionPanel(root);
+
+  engine.EndConstruction();
+  return views;
+}
+
+}  // namespace snowlark::scenes

@@ -1,0 +1,209 @@
+// The snowy track as the player sees it: a pale sky fading into fog, two lanes of snow tiles,
+// snowmen with carrot noses and red scarves, pines and snow banks along the sides, hills far off.
+#include "game/scenes/GameSceneWorld.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "game/run/Block.h"
+#include "game/run/GameCamera.h"
+#include "game/run/Player.h"
+#include "game/run/ScrollManager.h"
+#include "game/run/ScrollObject.h"
+#include "game/scenes/BirdModel.h"
+#include "game/scenes/SceneParts.h"
+
+namespace snowlark::scenes {
+
+namespace {
+using engine::SceneObject;
+using engine::Vector3;
+
+constexpr float TILE_THICKNESS = 0.12f;
+constexpr float SCENERY_NEAR = -8.0f;
+constexpr float SCENERY_FAR = 36.0f;
+
+SceneObject* Tile(const char* name, engine::Transform* parent, engine::Color top) {
+  SceneObject* tile = SceneObject::Create(name, parent);
+  tile->AddComponent<Block>();
+  // Slightly narrower than a lane so a fine seam shows between the lanes and rows.
+  MakePart("Top", &tile->GetTransform(), Meshes::Box(), top, {0, -TILE_THICKNESS * 0.5f, 0}, {0.98f, TILE_THICKNESS, 0.98f});
+  return tile;
+}
+
+void AddPine(engine::Transform* parent, Vector3 at, float height) {
+  SceneObject* pine = SceneObject::Create("Pine", parent);
+  pine->GetTransform().SetLocalPosition(at);
+  auto* scroll = pine->AddComponent<ScrollObject>();
+  scroll->_nearDepth = SCENERY_NEAR;
+  scroll->_farDepth = SCENERY_FAR;
+  engine::Transform* t = &pine->GetTransform();
+  MakePart("Trunk", t, Meshes::Cylinder(), palette::Bark, {0, height * 0.12f, 0}, {0.18f, height * 0.24f, 0.18f});
+  MakePart("Lower", t, Meshes::Cone(), palette::Pine, {0, height * 0.42f, 0}, {height * 0.55f, height * 0.45f, height * 0.55f});
+  MakePart("Upper", t, Meshes::Cone(), palette::Pine, {0, height * 0.7f, 0}, {height * 0.4f, height * 0.38f, height * 0.4f});
+  MakePart("Cap", t, Meshes::Cone(), palette::Snow, {0, height * 0.86f, 0}, {height * 0.2f, height * 0.18f, height * 0.2f});
+}
+
+void AddBank(engine::Transform* parent, Vector3 at, float size) {
+  SceneObject* bank = MakePart("SnowBank", parent, Meshes::Sphere(), palette::SnowShade, at, {size * 1.4f, size * 0.5f, size * 2.2f});
+  auto* scroll = bank->AddComponent<ScrollObject>();
+  scroll->_nearDepth = SCENERY_NEAR;
+  scroll->_farDepth = SCENERY_FAR;
+}
+
+void BuildScenery() {
+  SceneObject* scenery = SceneObject::Create("Scenery");
+  scenery->AddComponent<ScrollManager>();
+  engine::Transform* t = &scenery->GetTransform();
+  // Pines and banks spread over the scrolling stretch, a little irregular so it does not look tiled.
+  const float span = SCENERY_FAR - SCENERY_NEAR;
+  for (int i = 0; i < 11; ++i) {
+    float z = SCENERY_NEAR + span * (static_cast<float>(i) + 0.3f * static_cast<float>(i % 3)) / 11.0f;
+    AddPine(t, {-2.2f - 0.6f * static_cast<float>(i % 2), 0, z}, 1.6f + 0.4f * static_cast<float>(i % 3));
+    AddPine(t, {2.3f + 0.7f * static_cast<float>((i + 1) % 2), 0, z + 1.7f}, 1.5f + 0.5f * static_cast<float>((i + 2) % 3));
+    AddBank(t, {-1.35f, -0.05f, z + 0.9f}, 0.35f + 0.1f * static_cast<float>(i % 2));
+    AddBank(t, {1.35f, -0.05f, z + 2.6f}, 0.3f + 0.1f * static_cast<float>((i + 1) % 2));
+  }
+  // Far hills stand still: they are far enough that the track's motion would not show.
+  SceneObject* hills = SceneObject::Create("Hills");
+  MakePart("HillA", &hills->GetTransform(), Meshes::Sphere(), palette::Hill, {-14, -4, 48}, {30, 14, 12});
+  MakePart("HillB", &hills->GetTransform(), Meshes::Sphere(), palette::Hill, {12, -5, 52}, {34, 16, 12});
+  MakePart("Field", &hills->GetTransform(), Meshes::Box(), palette::SnowShade, {0, -0.2f, 20}, {40, 0.2f, 70});
+}
+
+void BuildRunner(GameSceneWorld& world) {
+  SceneObject* runner = SceneObject::Create("Player");
+  runner->GetTransform().SetPosition({0.5f, 0.5f, 0});
+  BuildBirdModel(&runner->GetTransform(), true);
+  auto* body = runner->AddComponent<engine::Rigidbody>();
+  body->SetKinematic(true);
+  auto* collider = runner->AddComponent<engine::BoxCollider>();
+  collider->SetTrigger(true);
+  collider->SetCenter({0, -0.2f, 0.05f});
+  collider->SetSize({0.36f, 0.5f, 0.36f});
+
+  SceneObject* spray = SceneObject::Create("SnowSpray", &runner->GetTransform());
+  spray->GetTransform().SetLocalPosition({0, -0.45f, -0.1f});
+  auto* particles = spray->AddComponent<engine::ParticleSystem>();
+  particles->SetSimulationSpace(engine::ParticleSystem::SimulationSpace::World);
+  particles->SetStartLifetime(0.6f);
+  particles->SetMaxParticles(96);
+  particles->SetStartColor(palette::Snow);
+  particles->Play();
+
+  Player* player = runner->AddComponent<Player>();
+  player->_pa = particles;
+  player->_hitEffectPrefab = HitEffectTemplate();
+  world.player = player;
+}
+}  // namespace
+
+engine::Template SnowTileTemplate() {
+  return {"SnowTile", [](engine::Transform* parent) { return Tile("SnowTile", parent, palette::Snow); }};
+}
+
+engine::Template TrackedTileTemplate() {
+  return {"TrackedTile", [](engine::Transform* parent) {
+            SceneObject* tile = Tile("TrackedTile", parent, palette::Snow);
+            // Two faint ski tracks along the lane.
+            MakePart("TrackL", &tile->GetTransform(), Meshes::Box(), palette::SnowShade, {-0.16f, 0.002f, 0}, {0.07f, 0.01f, 1.0f});
+            MakePart("TrackR", &tile->GetTransform(), Meshes::Box(), palette::SnowShade, {0.16f, 0.002f, 0}, {0.07f, 0.01f, 1.0f});
+            return tile;
+          }};
+}
+
+engine::Template SnowmanTemplate() {
+  return {"Snowman", [](engine::Transform* parent) {
+            SceneObject* man = SceneObject::Create("Snowman", parent);
+            man->AddComponent<Block>();
+            auto* collider = man->AddComponent<engine::BoxCollider>();
+            collider->SetTrigger(true);
+            collider->SetCenter({0, -0.08f, 0});
+            collider->SetSize({0.5f, 0.84f, 0.5f});
+            engine::Transform* t = &man->GetTransform();
+            MakePart("Base", t, Meshes::Sphere(), palette::Snow, {0, -0.24f, 0}, {0.54f, 0.5f, 0.54f});
+            MakePart("Middle", t, Meshes::Sphere(), palette::Snow, {0, 0.1f, 0}, {0.4f, 0.38f, 0.4f});
+            MakePart("Head", t, Meshes::Sphere(), palette::Snow, {0, 0.38f, 0}, {0.28f, 0.27f, 0.28f});
+            MakePart("Scarf", t, Meshes::Cylinder(), palette::Scarf, {0, 0.25f, 0}, {0.3f, 0.06f, 0.3f});
+            MakePart("Nose", t, Meshes::Cone(), palette::Carrot, {0, 0.38f, -0.2f}, {0.06f, 0.16f, 0.06f}, {-90, 0, 0});
+            MakePart("EyeL", t, Meshes::Sphere(), palette::Coal, {-0.06f, 0.44f, -0.12f}, {0.04f, 0.04f, 0.04f});
+            MakePart("EyeR", t, Meshes::Sphere(), palette::Coal, {0.06f, 0.44f, -0.12f}, {0.04f, 0.04f, 0.04f});
+            MakePart("HatBrim", t, Meshes::Cylinder(), palette::Coal, {0, 0.51f, 0}, {0.26f, 0.02f, 0.26f});
+            MakePart("Hat", t, Meshes::Cylinder(), palette::Coal, {0, 0.6f, 0}, {0.17f, 0.18f, 0.17f});
+            return man;
+          }};
+}
+
+engine::Template HitEffectTemplate() {
+  return {"HitEffect", [](engine::Transform* parent) {
+            // A puff of snow that bursts out and settles.
+            SceneObject* fx = SceneObject::Create("HitEffect", parent);
+            auto* particles = fx->AddComponent<engine::ParticleSystem>();
+            particles->SetSimulationSpace(engine::ParticleSystem::SimulationSpace::World);
+            particles->SetStartLifetime(0.5f);
+            particles->SetMaxParticles(48);
+            particles->SetStartSpeed(1.5f);
+            particles->SetStartSize(0.08f, 0.2f);
+            particles->SetStartColor(palette::Snow);
+            for (int i = 0; i < 8; ++i) {
+              float a = static_cast<float>(i) * 45.0f;
+              SceneObject* chunk = MakePart("Chunk", &fx->GetTransform(), Meshes::Sphere(), palette::Snow, {0, 0, 0}, {0.1f, 0.1f, 0.1f});
+              chunk->GetTransform().SetLocalEulerAngles({-35.0f, a, 0});
+            }
+            auto* animator = fx->AddComponent<engine::Animator>();
+            animator->AddState("Burst", engine::AnimationClip{0.7f, false, [](engine::Animator& anim, float time) {
+                                  float k = time / 0.7f;
+                                  float out = 0.9f * (1.0f - (1.0f - k) * (1.0f - k));
+                                  float size = 0.14f * (1.0f - k);
+                                  for (engine::Transform* c : anim.GetTransform().Children()) {
+                                    Vector3 dir = c->LocalRotation() * Vector3::Forward();
+                                    c->SetLocalPosition(dir * out + Vector3{0, -0.4f * k * k, 0});
+                                    c->SetLocalScale({size, size, size});
+                                  }
+                                }});
+            return fx;
+          }};
+}
+
+GameSceneWorld BuildGameSceneWorld() {
+  GameSceneWorld world;
+  engine::RenderSettings& render = engine::RenderSettings::Current();
+  render.fog.enabled = true;
+  render.fog.color = palette::Sky;
+  render.fog.start = 14.0f;
+  render.fog.end = 32.0f;
+
+  SceneObject* cameraObject = SceneObject::Create("Main Camera");
+  cameraObject->GetTransform().SetPosition({0, 2.7f, -3.6f});
+  cameraObject->GetTransform().SetEulerAngles({20, 0, 0});
+  auto* camera = cameraObject->AddComponent<engine::Camera>();
+  camera->SetMain(true);
+  camera->SetFieldOfView(55);
+  camera->SetClipPlanes(0.1f, 80.0f);
+  camera->SetBackgroundColor(palette::Sky);
+  cameraObject->AddComponent<GameCamera>();
+
+  SceneObject* sun = SceneObject::Create("Sun");
+  sun->GetTransform().SetEulerAngles({50, -30, 0});
+  auto* light = sun->AddComponent<engine::DirectionalLight>();
+  light->SetColor({1.0f, 0.97f, 0.9f});
+  light->SetIntensity(0.85f);
+  light->SetAmbientColor({0.55f, 0.62f, 0.75f});
+
+  world.groundRoot = SceneObject::Create("Ground");
+  // A piece of ground placed in the scene for the level designer; hidden once the run lays its own.
+  world.groundTemplate = engine::Instantiate(SnowTileTemplate(), &world.groundRoot->GetTransform());
+  world.groundPrefabs = {SnowTileTemplate(), TrackedTileTemplate()};
+  world.snowmanPrefab = SnowmanTemplate();
+  BuildRunner(world);
+  BuildScenery();
+  return world;
+}
+
+}  // namespace snowlark::scenes

@@ -1,0 +1,94 @@
+// The title scene: the turning bird on snow, the title menu with its about and option panels,
+// and the controller that ties them together.
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/scenes/BirdModel.h"
+#include "game/scenes/OptionPanel.h"
+#include "game/scenes/SceneParts.h"
+#include "game/scenes/Scenes.h"
+#include "game/scenes/UiBuilder.h"
+#include "game/ui/AboutView.h"
+#include "game/ui/MasterCanvas.h"
+#include "game/ui/TitleScene.h"
+#include "game/ui/TitleView.h"
+
+namespace snowlark::scenes {
+
+namespace {
+constexpr const char* CATEGORY = "Scene-Title";
+using engine::Transform;
+
+// The bird stands on a patch of snow in the middle of the screen, between the name and the menu.
+engine::SceneObject* BuildTitleWorld() {
+  engine::SceneObject* camera = engine::SceneObject::Create("Main Camera");
+  camera->GetTransform().SetPosition({0, 1.6f, -5.0f});
+  camera->GetTransform().SetEulerAngles({11.3f, 0, 0});
+  auto* lens = camera->AddComponent<engine::Camera>();
+  lens->SetMain(true);
+  lens->SetBackgroundColor({0.80f, 0.90f, 0.98f, 1.0f});
+
+  engine::SceneObject* sun = engine::SceneObject::Create("Directional Light");
+  sun->GetTransform().SetEulerAngles({50, -30, 0});
+  sun->AddComponent<engine::DirectionalLight>();
+
+  MakePart("Snowfield", nullptr, Meshes::Cylinder(), palette::Snow, {0, -0.05f, 0}, {3.2f, 0.05f, 3.2f});
+
+  engine::SceneObject* model = engine::SceneObject::Create("TitleModel");
+  model->GetTransform().SetLocalScale({2.5f, 2.5f, 2.5f});
+  BuildBirdModel(&model->GetTransform(), false);
+  return model;
+}
+
+TitleView* BuildMain(Transform* canvas) {
+  engine::ui::RectTransform* host = MakeFullRect("TitleView", canvas);
+  engine::SceneObject* element = MakeElement("Main", CATEGORY, &host->GetTransform(), Fade(0.25f), Fade(0.15f));
+  Transform* root = &element->GetTransform();
+  MakeLabel("Logo", root, {TOP, {0, -230}, {720, 170}}, "SNOWLARK", 136, uipalette::Navy);
+  MakeLabel("Tagline", root, {TOP, {0, -330}, {700, 60}}, "dodge the snowmen", 42, uipalette::Ice);
+
+  auto* view = host->GetSceneObject().AddComponent<TitleView>();
+  view->_buttonStart = MakeButton("StartButton", root, {BOTTOM, {0, 500}, {480, 130}}, uipalette::Accent, "START", 68);
+  view->_buttonOption = MakeButton("OptionButton", root, {BOTTOM, {-122, 345}, {236, 104}}, uipalette::Ice, "OPTION", 42);
+  view->_buttonRanking = MakeButton("RankingButton", root, {BOTTOM, {122, 345}, {236, 104}}, uipalette::Ice, "RANKING", 42);
+  view->_buttonAbout = MakeButton("AboutButton", root, {BOTTOM, {0, 210}, {480, 104}}, uipalette::PaleBlue, "ABOUT", 42, uipalette::Navy);
+  return view;
+}
+
+AboutView* BuildAbout(Transform* canvas) {
+  engine::ui::RectTransform* host = MakeFullRect("AboutView", canvas);
+  engine::SceneObject* element = MakeElement("About", CATEGORY, &host->GetTransform(), PanelShow(), PanelHide());
+  Transform* panel = MakePanel("Panel", &element->GetTransform(), {CENTER, {0, 60}, {620, 800}}, "ABOUT");
+  MakeLabel("GameName", panel, {CENTER, {0, 190}, {560, 80}}, "SNOWLARK", 64, uipalette::Navy);
+  MakeLabel("Maker", panel, {CENTER, {0, 130}, {560, 50}}, "by quillmoth", 36, uipalette::Ice);
+
+  auto* view = host->GetSceneObject().AddComponent<AboutView>();
+  view->_textVersion = MakeLabel("Version", panel, {CENTER, {0, 75}, {560, 50}}, "ver", 36, uipalette::Navy);
+  view->_buttonLink = MakeButton("LinkButton", panel, {CENTER, {0, -30}, {440, 100}}, uipalette::Ice, "MAKER'S PAGE", 42);
+  view->_buttonPolicy = MakeButton("PolicyButton", panel, {CENTER, {0, -150}, {440, 100}}, uipalette::Ice, "PRIVACY POLICY", 42);
+  view->_buttonBack = MakeButton("BackButton", panel, {CENTER, {0, -290}, {440, 110}}, uipalette::Accent, "BACK", 52);
+  return view;
+}
+}  // namespace
+
+void BuildTitleScene(engine::Scene&) {
+  engine::SceneObject* model = BuildTitleWorld();
+
+  engine::ui::Canvas* canvas = MakeCanvas("TitleCanvas", 0);
+  canvas->GetSceneObject().AddComponent<MasterCanvas>();
+  Transform* root = &canvas->GetTransform();
+  TitleView* title = BuildMain(root);
+  AboutView* about = BuildAbout(root);
+  OptionView* option = BuildOptionPanel(root);
+
+  auto* controller = engine::SceneObject::Create("TitleScene")->AddComponent<TitleScene>();
+  controller->_titleView = title;
+  controller->_aboutView = about;
+  controller->_optionView = option;
+  controller->_model = model;
+}
+
+}  // namespace snowlark::scenes

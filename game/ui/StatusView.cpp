@@ -1,0 +1,50 @@
+#include "game/ui/StatusView.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/Ref.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIElementManager.h"
+
+namespace snowlark {
+
+namespace {
+constexpr const char* ELEMENT = "Status";
+constexpr const char* CATEGORY = "Scene-Game";
+constexpr float FOLLOW_TIME = 0.25f;
+}  // namespace
+
+void StatusView::Start() { UpdateScore(0); }
+
+void StatusView::SetScore(float newScore) {
+  // Each call is a tween of its own; the newest one writes last in every step, so the text
+  // follows the latest value. The tweens hold the view weakly: one that outlives the scene's
+  // unload finds nothing to write to.
+  engine::Ref<StatusView> self(this);
+  engine::tween::Play(engine::tween::To(
+                          [self] {
+                            StatusView* view = self.Get();
+                            return view ? view->_score : 0.0f;
+                          },
+                          [self](float value) {
+                            if (StatusView* view = self.Get()) view->UpdateScore(value);
+                          },
+                          newScore, FOLLOW_TIME)
+                          .SetEase(engine::tween::Ease::Linear));
+}
+
+void StatusView::UpdateScore(float num) {
+  _score = num;
+  if (!_scoreText) return;
+  // Every frame of a run: formatted on the stack and copied into the text's own buffer.
+  char text[32];
+  const int length = std::snprintf(text, sizeof text, "%.1fm", static_cast<double>(num));
+  if (length > 0) _scoreText->SetText(std::string_view(text, std::min<std::size_t>(static_cast<std::size_t>(length), sizeof text - 1)));
+}
+
+void StatusView::OnShow() { engine::ui::UIElementManager::Show(ELEMENT, CATEGORY); }
+void StatusView::OnHide() { engine::ui::UIElementManager::Hide(ELEMENT, CATEGORY); }
+
+}  // namespace snowlark

@@ -1,0 +1,107 @@
+#include "game/ui/TitleScene.h"
+
+#include "engine/BuildSettings.h"
+#include "engine/app/Application.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "game/app/Define.h"
+#include "game/services/SimpleSoundManager.h"
+#include "game/services/SimpleTouchManager.h"
+#include "game/services/SoundIds.h"
+#include "game/ui/FadeManager.h"
+#include "game/ui/UIUtils.h"
+
+namespace snowlark {
+
+namespace {
+constexpr const char* GAME_SCENE_NAME = "GameScene";
+constexpr const char* LINK_PAGE = "/launcher.html";
+constexpr const char* POLICY_PAGE = "/privacy-snowlark/";
+
+void OpenMakerPage(const char* path) {
+  engine::Application::OpenURL(std::string("https://") + engine::build::MakerWebHost + path);
+}
+}  // namespace
+
+void TitleScene::Start() {
+  _aboutListener.owner = this;
+  _optionListener.owner = this;
+  if (_titleView) _titleView->Init(this);
+  if (_aboutView) _aboutView->Init(&_aboutListener);
+  if (_optionView) _optionView->Init(&_optionListener);
+  _modelRotate = MODEL_START_ANGLE;
+  _modelTransform = _model ? &_model->GetTransform() : nullptr;
+  StartRoutine(CoStart());
+}
+
+engine::Routine TitleScene::CoStart() {
+  // The menu appears at the end of the scene's first frame.
+  co_await engine::EndOfFrame{};
+  if (_titleView) _titleView->Show();
+  if (SimpleSoundManager* sound = SimpleSoundManager::Instance()) sound->PlayBgm(static_cast<int>(BgmId::Title));
+}
+
+void TitleScene::Update() { UpdateModel(); }
+
+void TitleScene::UpdateModel() {
+  if (SimpleTouchManager* touch = SimpleTouchManager::Instance()) {
+    // A drag starts only with a press on the open title menu that misses every UI element; once
+    // started it lasts while the finger stays down.
+    if (_titleView && _titleView->IsVisible() && touch->IsTrigger() && !UIUtils::IsPointerOverUIObject()) _modelControl = true;
+    if (_modelControl) {
+      if (!touch->IsPush())
+        _modelControl = false;
+      else
+        _modelRotate += touch->PositionDelta().x * MODEL_DRAG_RATE;
+    }
+  }
+  _modelRotate += engine::Time::DeltaTime() * MODEL_SPIN_SPEED;
+  if (_modelTransform) _modelTransform->SetRotation(engine::Quaternion::Euler(0, _modelRotate, 0));
+}
+
+void TitleScene::JumpScene(const std::string& name) {
+  if (FadeManager* fade = FadeManager::Instance()) fade->Out(Define::FadeTime, engine::Color::Black());
+  StartRoutine(CoJumpScene(name));
+}
+
+engine::Routine TitleScene::CoJumpScene(std::string name) {
+  while (FadeManager::Instance() && FadeManager::Instance()->IsProgress()) co_await engine::EndOfFrame{};
+  engine::SceneManager::LoadScene(name, engine::LoadSceneMode::Single);
+  if (FadeManager* fade = FadeManager::Instance()) fade->In(Define::FadeTime);
+}
+
+void TitleScene::OnButtonClickStart() { JumpScene(GAME_SCENE_NAME); }
+
+void TitleScene::OnButtonClickOption() {
+  if (_titleView) _titleView->Hide();
+  if (_optionView) _optionView->Show();
+}
+
+// The ranking button only answers with its sound.
+void TitleScene::OnButtonClickRanking() {}
+
+void TitleScene::OnButtonClickAbout() {
+  if (_titleView) _titleView->Hide();
+  if (_aboutView) _aboutView->Show();
+}
+
+// The quit confirmation is not part of the title yet; the key is taken and nothing follows.
+void TitleScene::OnButtonClickExit() {}
+
+void TitleScene::OnAboutBack() {
+  if (_titleView) _titleView->Show();
+  if (_aboutView) _aboutView->Hide();
+}
+
+void TitleScene::OnOptionBack() {
+  if (_titleView) _titleView->Show();
+  if (_optionView) _optionView->Hide();
+}
+
+void TitleScene::AboutListener::OnButtonClickBack() { owner->OnAboutBack(); }
+void TitleScene::AboutListener::OnButtonClickLink() { OpenMakerPage(LINK_PAGE); }
+void TitleScene::AboutListener::OnButtonClickPolicy() { OpenMakerPage(POLICY_PAGE); }
+void TitleScene::OptionListener::OnButtonClickBack() { owner->OnOptionBack(); }
+
+}  // namespace snowlark

@@ -1,0 +1,74 @@
+// The title scene's controller: switches between the title menu and its two panels, starts a
+// run, and keeps the title model turning (the player can spin it by dragging off the menu).
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "game/ui/AboutView.h"
+#include "game/ui/OptionView.h"
+#include "game/ui/TitleView.h"
+
+namespace engine {
+class SceneObject;
+class Transform;
+}  // namespace engine
+
+namespace snowlark {
+
+class TitleScene : public engine::Component, public TitleView::IListener {
+ public:
+  static constexpr float MODEL_START_ANGLE = 200.0f;
+  static constexpr float MODEL_SPIN_SPEED = 15.0f;  // degrees per second
+  static constexpr float MODEL_DRAG_RATE = -0.5f;   // degrees per pixel of horizontal drag
+
+  // Scene data.
+  TitleView* _titleView = nullptr;
+  AboutView* _aboutView = nullptr;
+  OptionView* _optionView = nullptr;
+  engine::SceneObject* _model = nullptr;
+
+  // Fades out, loads `name` in place of this scene, fades back in.
+  void JumpScene(const std::string& name);
+  float ModelRotate() const { return _modelRotate; }
+
+  // Title menu.
+  void OnButtonClickStart() override;
+  void OnButtonClickOption() override;
+  void OnButtonClickRanking() override;
+  void OnButtonClickAbout() override;
+  void OnButtonClickExit() override;
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+ private:
+  // The about and option panels both have a back button; each gets its own answer.
+  struct AboutListener : AboutView::IListener {
+    TitleScene* owner = nullptr;
+    void OnButtonClickBack() override;
+    void OnButtonClickLink() override;
+    void OnButtonClickPolicy() override;
+  };
+  struct OptionListener : OptionView::IListener {
+    TitleScene* owner = nullptr;
+    void OnButtonClickBack() override;
+  };
+
+  void OnAboutBack();
+  void OnOptionBack();
+  void UpdateModel();
+
+  engine::Routine CoStart();
+  engine::Routine CoJumpScene(std::string name);
+
+  AboutListener _aboutListener;
+  OptionListener _optionListener;
+  bool _modelControl = false;
+  float _modelRotate = MODEL_START_ANGLE;
+  engine::Transform* _modelTransform = nullptr;
+};
+
+}  // namespace snowlark

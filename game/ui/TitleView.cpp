@@ -1,0 +1,61 @@
+#include "game/ui/TitleView.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/UIElementManager.h"
+#include "game/ui/DecideSound.h"
+#include "game/ui/UIUtils.h"
+
+namespace snowlark {
+
+namespace {
+constexpr const char* ELEMENT = "Main";
+constexpr const char* CATEGORY = "Scene-Title";
+}  // namespace
+
+void TitleView::Awake() {
+  ViewBehaviour::Awake();
+  const struct {
+    engine::ui::Button* button;
+    Tag tag;
+  } wiring[] = {{_buttonStart, Tag::ButtonStart}, {_buttonOption, Tag::ButtonOption}, {_buttonAbout, Tag::ButtonAbout}, {_buttonRanking, Tag::ButtonRanking}};
+  for (const auto& w : wiring)
+    if (w.button) w.button->OnClick().AddListener([this, tag = w.tag] { OnButtonClick(tag); });
+}
+
+void TitleView::OnButtonClick(Tag tag) {
+  if (!_listener) return;
+  switch (tag) {
+    case Tag::ButtonStart: _listener->OnButtonClickStart(); break;
+    case Tag::ButtonOption: _listener->OnButtonClickOption(); break;
+    case Tag::ButtonRanking: _listener->OnButtonClickRanking(); break;
+    case Tag::ButtonAbout: _listener->OnButtonClickAbout(); break;
+    default: return;
+  }
+  PlayDecideSound();
+}
+
+void TitleView::AcceptControl(bool enable) {
+  UIUtils::SetButtonEnable(_buttonStart, enable);
+  UIUtils::SetButtonEnable(_buttonOption, enable);
+  UIUtils::SetButtonEnable(_buttonAbout, enable);
+  UIUtils::SetButtonEnable(_buttonRanking, enable);
+}
+
+bool TitleView::OnBackButtonPressed() {
+  if (!_listener) return false;
+  _listener->OnButtonClickExit();
+  PlayDecideSound();
+  return true;
+}
+
+void TitleView::OnShow() {
+  engine::ui::UIElementManager::Show(ELEMENT, CATEGORY);
+  AcceptControl(true);
+}
+
+void TitleView::OnHide() {
+  engine::ui::UIElementManager::Hide(ELEMENT, CATEGORY);
+  AcceptControl(false);
+}
+
+}  // namespace snowlark

@@ -1,0 +1,146 @@
+// The save file at start-up: read once by the bootstrap; an unreadable one is reported once,
+// kept aside, and the game goes on with the defaults.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "engine/app/Errors.h"
+#include "engine/platform/headless/Harness.h"
+#include "game/app/GameSetup.h"
+#include "game/services/SaveData.h"
+#include "game/services/SaveFileFormat.h"
+#include "tests/game/services/SaveDataFixtures.h"
+
+namespace fs = std::filesystem;
+using snowlark::SaveData;
+using snowlark::SaveDataObject;
+using snowlark::SaveFileFormat;
+
+namespace {
+
+const char* const REPORT = "save file cannot be read";
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+struct SaveDataStartupTest : ::testing::Test {
+  engine::testing::Harness h;
+  SaveData& save = SaveData::Instance();
+  std::string path;
+
+  void SetUp() override {
+    save.ResetForNewProcess();
+    path = h.DataDir() + "/savedata.json";
+  }
+  void TearDown() override { save.ResetForNewProcess(); }
+
+  // Boots the game and returns what it wrote on stderr.
+  std::string Start() {
+    snowlark::InstallGame(h.GetEngine());
+    ::testing::internal::CaptureStderr();
+    h.Boot(snowlark::FirstScenes());
+    h.Step(2);
+    return ::testing::internal::GetCapturedStderr();
+  }
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(h.DataDir())) names.insert(entry.path().filename().string());
+    return names;
+  }
+  void ExpectDefaults() const {
+    EXPECT_EQ(save.GetBgmVolume(), 100);
+    EXPECT_EQ(save.GetSeVolume(), 100);
+    EXPECT_EQ(save.GetHighScore(), 0);
+  }
+};
+
+TEST_F(SaveDataStartupTest, AGoodFileIsLoadedOnceQuietly) {
+  savetest::WriteRaw(path, SaveFileFormat::Write(SaveDataObject{1, 35, 0, 4321}, true));
+  const std::string err = Start();
+  EXPECT_EQ(save.GetBgmVolume(), 35);
+  EXPECT_EQ(save.GetSeVolume(), 0);
+  EXPECT_EQ(save.GetHighScore(), 4321);
+  EXPECT_EQ(Count(err, "save file"), 0u) << err;
+  // Read once: a change to the file after start-up is not picked up by the running game.
+  savetest::WriteRaw(path, SaveFileFormat::Write(SaveDataObject{1, 1, 1, 1}, true));
+  h.Step(5);
+  EXPECT_EQ(save.GetHighScore(), 4321);
+}
+
+TEST_F(SaveDataStartupTest, NoFileMeansDefaultsAndNoFile) {
+  const std::string err = Start();
+  ExpectDefaults();
+  EXPECT_EQ(Count(err, "save file"), 0u) << err;
+  EXPECT_TRUE(Names().empty());
+}
+
+struct SaveDataStartupDamagedTest : SaveDataStartupTest, ::testing::WithParamInterface<savetest::DamagedSaveFile> {};
+
+TEST_P(SaveDataStartupDamagedTest, GoesOnWithDefaultsSaysOnceWhyAndKeepsTheFile) {
+  savetest::WriteRaw(path, GetParam().bytes);
+  const std::string err = Start();
+  ExpectDefaults();
+  EXPECT_EQ(Count(err, REPORT), 1u) << err;
+  EXPECT_NE(err.find(path + ": " + GetParam().layer), std::string::npos) << err;
+  EXPECT_NE(err.find("kept as " + path + ".bad"), std::string::npos) << err;
+  EXPECT_EQ(Names(), std::set<std::string>{"savedata.json.bad"});
+  EXPECT_EQ(savetest::ReadRaw(path + ".bad"), GetParam().bytes);
+
+  // The first save writes a fresh file beside the kept one.
+  save.SetHighScore(99);
+  save.Save();
+  EXPECT_EQ(savetest::ReadRaw(path + ".bad"), GetParam().bytes);
+  EXPECT_EQ(SaveFileFormat::Read(savetest::ReadRaw(path), true).highScore, 99);
+}
+
+INSTANTIATE_TEST_SUITE_P(DamagedFiles, SaveDataStartupDamagedTest, ::testing::ValuesIn(savetest::DamagedSaveFiles()),
+                         [](const auto& testCase) { return testCase.param.id; });
+
+TEST_F(SaveDataStartupTest, AnEarlierKeptFileIsNotOverwritten) {
+  savetest::WriteRaw(path + ".bad", "from an earlier launch");
+  savetest::WriteRaw(path, "damaged");
+  const std::string err = Start();
+  ExpectDefaults();
+  EXPECT_NE(err.find("kept as " + path + ".2.bad"), std::string::npos) << err;
+  EXPECT_EQ(savetest::ReadRaw(path + ".bad"), "from an earlier launch");
+  EXPECT_EQ(savetest::ReadRaw(path + ".2.bad"), "damaged");
+}
+
+TEST_F(SaveDataStartupTest, AFileThatCannotBeMovedAsideIsNeverOverwritten) {
+  // Every name it could be kept under is taken.
+  savetest::WriteRaw(path + ".bad", "kept 1");
+  for (int n = 2; n <= 1000; ++n) savetest::WriteRaw(path + "." + std::to_string(n) + ".bad", "kept");
+  savetest::WriteRaw(path, "damaged");
+  const std::string err = Start();
+  ExpectDefaults();
+  EXPECT_EQ(Count(err, REPORT), 1u) << err;
+  EXPECT_NE(err.find("could not be moved aside"), std::string::npos) << err;
+  save.SetHighScore(5);
+  EXPECT_THROW(save.Save(), engine::FileError);
+  EXPECT_EQ(savetest::ReadRaw(path), "damaged");
+  EXPECT_EQ(savetest::ReadRaw(path + ".bad"), "kept 1");
+  // Once a name is free again, the next save keeps the file there and writes the record.
+  fs::remove(path + ".bad");
+  save.Save();
+  EXPECT_EQ(savetest::ReadRaw(path + ".bad"), "damaged");
+  EXPECT_EQ(SaveFileFormat::Read(savetest::ReadRaw(path), true).highScore, 5);
+}
+
+TEST_F(SaveDataStartupTest, AFileThatCannotBeReadIsKeptAsideToo) {
+  fs::create_directory(path);
+  savetest::WriteRaw(path + "/inside", "player data");
+  const std::string err = Start();
+  ExpectDefaults();
+  EXPECT_EQ(Count(err, REPORT), 1u) << err;
+  EXPECT_NE(err.find(path + ": not a regular file"), std::string::npos) << err;
+  EXPECT_EQ(savetest::ReadRaw(path + ".bad/inside"), "player data");
+  save.Save();
+  EXPECT_EQ(SaveFileFormat::Read(savetest::ReadRaw(path), true), SaveDataObject{});
+}
+
+}  // namespace
