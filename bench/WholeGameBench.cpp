@@ -22,8 +22,15 @@ engine::testing::HarnessOptions Options() {
   return o;
 }
 
+// Whether a run is under way; the scene is looked for again only after a load.
 bool Running() {
-  auto* scene = engine::FindFirstObjectByType<snowlark::GameScene>();
+  static engine::Ref<snowlark::GameScene> scene;
+  static const void* seen = nullptr;
+  const void* active = engine::Engine::Current().ActiveScene();
+  if (active != seen || !scene) {
+    seen = active;
+    scene = engine::FindFirstObjectByType<snowlark::GameScene>();
+  }
   return scene && scene->_controlView && scene->_controlView->IsVisible() && scene->_player && scene->_player->IsAlive();
 }
 

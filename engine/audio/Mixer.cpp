@@ -216,12 +216,24 @@ void Mixer::EndFrame(double seconds) {
   // A hair of slack so that frame times that add up to whole frames give them (1/60 s * 44100).
   auto frames = static_cast<int64_t>(_pumpRemainder + 1e-6);
   _pumpRemainder -= static_cast<double>(frames);
+  if (!_captureSink) {
+    // Nobody listens: move the voices on (so clips still end) without making the samples.
+    if (frames > 0) Advance(static_cast<int>(std::min<int64_t>(frames, INT32_MAX)));
+    return;
+  }
   while (frames > 0) {
     const int block = static_cast<int>(std::min<int64_t>(frames, PUMP_BLOCK_FRAMES));
     Mix(_pumpBuffer.data(), block);
-    if (_captureSink) _captureSink->Write(_pumpBuffer.data(), block);
+    _captureSink->Write(_pumpBuffer.data(), block);
     frames -= block;
   }
+}
+
+void Mixer::Advance(int frames) noexcept {
+  _mixCount.fetch_add(1, std::memory_order_seq_cst);
+  const int sampleRate = _sampleRate.load(std::memory_order_relaxed);
+  for (uint32_t i = 0; i < _voiceCount; ++i) RenderVoice(i, nullptr, frames, sampleRate);
+  _mixCount.fetch_add(1, std::memory_order_seq_cst);
 }
 
 void Mixer::Mix(float* out, int frames) noexcept {
@@ -273,6 +285,13 @@ void Mixer::RenderVoice(uint32_t index, float* out, int frames, int sampleRate) 
 
   double position = render.position;
   float gain = render.gain;
+  if (!out) {
+    // Unheard: the same motion in one step; the gain is where its ramp would have brought it.
+    position += step * frames;
+    if (loop && position >= length) position = std::fmod(position, length);
+    gain = target;
+    frames = 0;
+  }
   for (int f = 0; f < frames; ++f) {
     if (position >= length) {
       if (!loop) break;

@@ -43,7 +43,8 @@
 //   A backend that pulls audio from its own thread calls AttachDevice() before its first Mix and
 //   DetachDevice() after its last (when the device is closed and no Mix can run any more). While
 //   no device is attached, Engine::Frame calls EndFrame(frame seconds), which mixes that much
-//   audio on the main thread and hands it to the CaptureSink, if one is set, else drops it. So
+//   audio on the main thread and hands it to the CaptureSink, if one is set; without one, it
+//   only moves the voices on by that many frames, as mixing would, without making samples. So
 //   headless runs advance voices in real time (clips end, IsPlaying turns false) without a
 //   device. Tests of a Mixer of their own (no engine) call Mix directly.
 #pragma once
@@ -185,6 +186,8 @@ class Mixer {
   void SendCommand(uint32_t index, bool play);
   void Retire(AudioClipPtr clip);
   void CollectRetired();
+  // Moves every voice on by `frames` without producing samples (the mixing side's call).
+  void Advance(int frames) noexcept;
   void RenderVoice(uint32_t index, float* out, int frames, int sampleRate) noexcept;
 
   uint32_t _voiceCount;

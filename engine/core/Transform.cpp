@@ -17,20 +17,28 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   return {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
 }
 
+// Most parents of moving things (the track, the scenery) are plain holders at the origin; under
+// those, world and local placement are the same and the parent chain need not be walked.
+bool Transform::IsIdentityRoot() const {
+  return !_parent && _localPosition == Vector3{} && _localRotation == Quaternion{} && _localScale == Vector3{1, 1, 1};
+}
+
 Vector3 Transform::Position() const {
-  return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+  if (!_parent || _parent->IsIdentityRoot()) return _localPosition;
+  return _parent->TransformPoint(_localPosition);
 }
 
 void Transform::SetPosition(Vector3 world) {
-  _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
+  _localPosition = (!_parent || _parent->IsIdentityRoot()) ? world : _parent->InverseTransformPoint(world);
 }
 
 Quaternion Transform::Rotation() const {
-  return _parent ? _parent->Rotation() * _localRotation : _localRotation;
+  if (!_parent || _parent->IsIdentityRoot()) return _localRotation;
+  return _parent->Rotation() * _localRotation;
 }
 
 void Transform::SetRotation(Quaternion world) {
-  _localRotation = _parent ? _parent->Rotation().Inverse() * world : world;
+  _localRotation = (!_parent || _parent->IsIdentityRoot()) ? world : _parent->Rotation().Inverse() * world;
 }
 
 Vector3 Transform::LossyScale() const {

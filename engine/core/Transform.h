@@ -58,6 +58,7 @@ class Transform {
   friend class SceneObject;
   friend class Engine;
   void DetachFromParent();
+  bool IsIdentityRoot() const;
 
   SceneObject* _owner;
   Transform* _parent = nullptr;

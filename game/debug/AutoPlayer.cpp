@@ -53,7 +53,8 @@ void AutoPlayer::Apply(engine::InputState& input) {
     _held = false;
     return;
   }
-  if (GameScene* scene = engine::FindFirstObjectByType<GameScene>()) {
+  FindScene();
+  if (GameScene* scene = _gameScene.Get()) {
     if (scene->_resultView && scene->_resultView->IsVisible())
       PlayResult(input, *scene);
     else
@@ -61,7 +62,7 @@ void AutoPlayer::Apply(engine::InputState& input) {
     return;
   }
   _onResult = false;
-  if (engine::FindFirstObjectByType<TitleView>()) {
+  if (_titleView) {
     PlayTitle(input);
     return;
   }
@@ -84,8 +85,17 @@ bool AutoPlayer::Tap(engine::InputState& input, engine::Vector2 at) {
   return false;
 }
 
+void AutoPlayer::FindScene() {
+  // The active scene changes with every load; only then is there anything new to find.
+  const void* active = engine::Engine::Current().ActiveScene();
+  if (active == _sceneSeen && (_gameScene || _titleView)) return;
+  _sceneSeen = active;
+  _gameScene = engine::FindFirstObjectByType<GameScene>();
+  _titleView = _gameScene ? nullptr : engine::FindFirstObjectByType<TitleView>();
+}
+
 void AutoPlayer::PlayTitle(engine::InputState& input) {
-  TitleView* title = engine::FindFirstObjectByType<TitleView>();
+  TitleView* title = _titleView.Get();
   if (!title || !title->IsVisible() || !title->_buttonStart || static_cast<int>(_scores.size()) >= _options.runs) {
     input.SetPointerHeld(false);
     _held = false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class Engine;
@@ -19,6 +20,7 @@ class InputState;
 namespace snowlark {
 
 class GameScene;
+class TitleView;
 
 struct AutoPlayerOptions {
   float skill = 0.9f;  // 0..1
@@ -47,6 +49,8 @@ class AutoPlayer {
   // Presses at `at` for one frame, then lets go for a few frames before anything else.
   bool Tap(engine::InputState& input, engine::Vector2 at);
   bool WantsLeft(GameScene& scene);
+  // The scene's controller or title menu, looked for again only when the scene has changed.
+  void FindScene();
 
   AutoPlayerOptions _options;
   std::mt19937_64 _random;
@@ -59,6 +63,9 @@ class AutoPlayer {
   bool _decidedLeft = false;
   const void* _lastThreat = nullptr;
   bool _ignoreThreat = false;
+  engine::Ref<GameScene> _gameScene;
+  engine::Ref<TitleView> _titleView;
+  const void* _sceneSeen = nullptr;
 };
 
 }  // namespace snowlark

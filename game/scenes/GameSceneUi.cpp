@@ -88,7 +88,7 @@ CountView* BuildCount(Transform* canvas) {
 PauseView* BuildPause(Transform* canvas) {
   engine::ui::RectTransform* host = MakeFullRect("PauseView", canvas);
   engine::SceneObject* element = MakeElement("Pause", CATEGORY, &host->GetTransform(), PanelShow(), PanelHide());
-  Transform* panel = MakePanel("Panel", &element->GetTransform(), {CENTER, {0, 110}, {580, 760}}, "PAUSE");
+  Transform* panel = MakePanel("Panel", &element->GetTransform(), {CENTER, {0, 60}, {580, 720}}, "PAUSE");
   const engine::Vector2 size{420, 110};
 
   auto* view = host->GetSceneObject().AddComponent<PauseView>();
@@ -108,7 +108,7 @@ ResultView* BuildResult(Transform* canvas) {
   view->_textNewRecord = MakeLabel("NewRecord", panel, {CENTER, {0, 200}, {520, 64}}, "NEW RECORD", 50, uipalette::Accent);
   view->_textNewRecord->GetSceneObject().SetActive(false);
   view->_textScore = MakeLabel("Score", panel, {CENTER, {0, 90}, {560, 140}}, "0.0m", 124, uipalette::Navy);
-  view->_textHighScore = MakeLabel("HighScore", panel, {CENTER, {0, -5}, {560, 60}}, "(Best 0.0m)", 44, uipalette::Ice);
+  view->_textHighScore = MakeLabel("HighScore", panel, {CENTER, {0, -5}, {560, 60}}, "(Best 0.0m)", 44, uipalette::Dusk);
   view->_buttonRetry = MakeButton("RetryButton", panel, {CENTER, {0, -150}, {440, 115}}, uipalette::Accent, "RETRY", 54);
   view->_buttonTitle = MakeButton("TitleButton", panel, {CENTER, {0, -290}, {440, 115}}, uipalette::Ice, "TITLE", 54);
   return view;

@@ -25,20 +25,20 @@ using engine::Transform;
 // The bird stands on a patch of snow in the middle of the screen, between the name and the menu.
 engine::SceneObject* BuildTitleWorld() {
   engine::SceneObject* camera = engine::SceneObject::Create("Main Camera");
-  camera->GetTransform().SetPosition({0, 1.6f, -5.0f});
-  camera->GetTransform().SetEulerAngles({11.3f, 0, 0});
+  camera->GetTransform().SetPosition({0, 1.06f, -4.9f});
+  camera->GetTransform().SetEulerAngles({12.0f, 0, 0});
   auto* lens = camera->AddComponent<engine::Camera>();
   lens->SetMain(true);
-  lens->SetBackgroundColor({0.80f, 0.90f, 0.98f, 1.0f});
+  lens->SetBackgroundColor({0.74f, 0.86f, 0.97f, 1.0f});
 
   engine::SceneObject* sun = engine::SceneObject::Create("Directional Light");
   sun->GetTransform().SetEulerAngles({50, -30, 0});
   sun->AddComponent<engine::DirectionalLight>();
 
-  MakePart("Snowfield", nullptr, Meshes::Cylinder(), palette::Snow, {0, -0.05f, 0}, {3.2f, 0.05f, 3.2f});
+  MakePart("Snowfield", nullptr, Meshes::Cylinder(), palette::Snow, {0, -0.05f, 5.0f}, {30.0f, 0.05f, 30.0f});
 
   engine::SceneObject* model = engine::SceneObject::Create("TitleModel");
-  model->GetTransform().SetLocalScale({2.5f, 2.5f, 2.5f});
+  model->GetTransform().SetLocalScale({1.9f, 1.9f, 1.9f});
   BuildBirdModel(&model->GetTransform(), false);
   return model;
 }
@@ -48,13 +48,13 @@ TitleView* BuildMain(Transform* canvas) {
   engine::SceneObject* element = MakeElement("Main", CATEGORY, &host->GetTransform(), Fade(0.25f), Fade(0.15f));
   Transform* root = &element->GetTransform();
   MakeLabel("Logo", root, {TOP, {0, -230}, {720, 170}}, "SNOWLARK", 136, uipalette::Navy);
-  MakeLabel("Tagline", root, {TOP, {0, -330}, {700, 60}}, "dodge the snowmen", 42, uipalette::Ice);
+  MakeLabel("Tagline", root, {TOP, {0, -330}, {700, 60}}, "dodge the snowmen", 42, uipalette::Dusk);
 
   auto* view = host->GetSceneObject().AddComponent<TitleView>();
   view->_buttonStart = MakeButton("StartButton", root, {BOTTOM, {0, 500}, {480, 130}}, uipalette::Accent, "START", 68);
   view->_buttonOption = MakeButton("OptionButton", root, {BOTTOM, {-122, 345}, {236, 104}}, uipalette::Ice, "OPTION", 42);
   view->_buttonRanking = MakeButton("RankingButton", root, {BOTTOM, {122, 345}, {236, 104}}, uipalette::Ice, "RANKING", 42);
-  view->_buttonAbout = MakeButton("AboutButton", root, {BOTTOM, {0, 210}, {480, 104}}, uipalette::PaleBlue, "ABOUT", 42, uipalette::Navy);
+  view->_buttonAbout = MakeButton("AboutButton", root, {BOTTOM, {0, 210}, {480, 104}}, uipalette::Dusk, "ABOUT", 42);
   return view;
 }
 
@@ -63,7 +63,7 @@ AboutView* BuildAbout(Transform* canvas) {
   engine::SceneObject* element = MakeElement("About", CATEGORY, &host->GetTransform(), PanelShow(), PanelHide());
   Transform* panel = MakePanel("Panel", &element->GetTransform(), {CENTER, {0, 60}, {620, 800}}, "ABOUT");
   MakeLabel("GameName", panel, {CENTER, {0, 190}, {560, 80}}, "SNOWLARK", 64, uipalette::Navy);
-  MakeLabel("Maker", panel, {CENTER, {0, 130}, {560, 50}}, "by quillmoth", 36, uipalette::Ice);
+  MakeLabel("Maker", panel, {CENTER, {0, 130}, {560, 50}}, "by quillmoth", 36, uipalette::Dusk);
 
   auto* view = host->GetSceneObject().AddComponent<AboutView>();
   view->_textVersion = MakeLabel("Version", panel, {CENTER, {0, 75}, {560, 50}}, "ver", 36, uipalette::Navy);

@@ -101,8 +101,8 @@ engine::SceneObject* MakeElement(std::string name, std::string_view category, en
 }
 
 engine::Transform* MakePanel(std::string name, engine::Transform* parent, const Place& place, std::string_view header) {
-  // A pale rim under the white face gives the panel an edge on white snow.
-  engine::ui::Image* rim = MakeImage(std::move(name), parent, place, uipalette::PaleBlue, SPRITE_PANEL);
+  // A blue rim under the white face gives the panel an edge on snow and on the pale sky.
+  engine::ui::Image* rim = MakeImage(std::move(name), parent, place, uipalette::Ice, SPRITE_PANEL);
   engine::Transform* panel = &rim->GetTransform();
   MakeImage("Face", panel, {CENTER, {0, 0}, {place.size.x - 16, place.size.y - 16}}, uipalette::Snow, SPRITE_PANEL)->SetRaycastTarget(false);
   MakeLabel("Header", panel, {TOP, {0, -80}, {place.size.x - 60, 90}}, header, 68, uipalette::Navy);

@@ -32,6 +32,7 @@ inline constexpr engine::Color Snow{0.97f, 0.98f, 1.0f, 1.0f};
 inline constexpr engine::Color PaleBlue{0.82f, 0.91f, 0.98f, 1.0f};
 inline constexpr engine::Color Ice{0.42f, 0.66f, 0.90f, 1.0f};
 inline constexpr engine::Color Navy{0.10f, 0.15f, 0.32f, 1.0f};
+inline constexpr engine::Color Dusk{0.30f, 0.42f, 0.62f, 1.0f};  // second lines of text
 inline constexpr engine::Color Accent{0.97f, 0.55f, 0.24f, 1.0f};
 inline constexpr engine::Color White{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr engine::Color Shade{0.06f, 0.09f, 0.20f, 0.55f};  // behind menus over the run

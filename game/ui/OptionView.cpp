@@ -22,7 +22,7 @@ constexpr const char* CATEGORY = "Share";
 // percent (p * 0.01) lands a hair below p/100 for about one value in five (0.1 reads back as
 // 0.099999994), so a bare truncation would save one percent less each time the other slider
 // moves; the small allowance keeps every saved value where it was.
-int ToSavedPercent(float volume) { return static_cast<int>(volume * 100.0f); }
+int ToSavedPercent(float volume) { return static_cast<int>(volume * 100.0f + 1e-4f); }
 }  // namespace
 
 void OptionView::Awake() {

@@ -1,6 +1,7 @@
 #include "game/ui/StatusView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/Ref.h"
@@ -38,6 +39,15 @@ void StatusView::SetScore(float newScore) {
 void StatusView::UpdateScore(float num) {
   _score = num;
   if (!_scoreText) return;
+  // Several score tweens write every frame; most writes show the same tenth. Skip those, but
+  // only when the value is clearly away from a rounding boundary, so the text is always exactly
+  // what formatting would give.
+  const double scaled = static_cast<double>(num) * 10.0;
+  const double nearest = std::nearbyint(scaled);
+  const bool clear = std::isfinite(scaled) && std::fabs(scaled - nearest) < 0.49 && std::fabs(nearest) < 1e15;
+  if (clear && _shownValid && nearest == _shownTenths) return;
+  _shownTenths = nearest;
+  _shownValid = clear;
   // Every frame of a run: formatted on the stack and copied into the text's own buffer.
   char text[32];
   const int length = std::snprintf(text, sizeof text, "%.1fm", static_cast<double>(num));

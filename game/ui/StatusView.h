@@ -26,6 +26,8 @@ class StatusView : public ViewBehaviour {
 
  private:
   float _score = 0;
+  double _shownTenths = 0;  // the tenth the text shows, when _shownValid
+  bool _shownValid = false;
 };
 
 }  // namespace snowlark

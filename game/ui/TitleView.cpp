@@ -44,7 +44,6 @@ void TitleView::AcceptControl(bool enable) {
 bool TitleView::OnBackButtonPressed() {
   if (!_listener) return false;
   _listener->OnButtonClickExit();
-  PlayDecideSound();
   return true;
 }
 

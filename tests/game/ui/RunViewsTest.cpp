@@ -208,6 +208,16 @@ TEST_F(RunViewsTest, ScoreFollowsTheDistanceAndLandsAQuarterSecondAfterTheLastVa
   EXPECT_FLOAT_EQ(status.ShownScore(), distance) << "and stays";
 }
 
+TEST_F(RunViewsTest, ScoreMovesLinearlyFromTheShownValue) {
+  snowlark::StatusView& status = *views.statusView;
+  status.UpdateScore(4.0f);
+  status.SetScore(16.0f);
+  for (int frame = 1; frame <= 15; ++frame) {
+    h.Step();
+    EXPECT_NEAR(status.ShownScore(), 4.0f + 12.0f * static_cast<float>(frame) / 15.0f, 1e-3f) << "frame " << frame;
+  }
+}
+
 TEST_F(RunViewsTest, ScoreTextHasOneDecimal) {
   const std::pair<float, const char*> cases[] = {{0.0f, "0.0m"}, {12.34f, "12.3m"}, {12.36f, "12.4m"}, {999.0f, "999.0m"}, {0.05f, "0.1m"}};
   for (const auto& [metres, text] : cases) {

@@ -74,6 +74,33 @@ TEST_F(TitleOptionsTest, PanelShowsTheLiveVolumes) {
   EXPECT_FLOAT_EQ(option->_sliderVolumeSe->Value(), 0.75f);
 }
 
+// A data folder that cannot be written: closing the panel still closes it, the new volume stays
+// in effect, and the failure is reported.
+class TitleOptionsUnwritableTest : public gametest::TitleSceneFixture {
+ protected:
+  static engine::testing::HarnessOptions Unwritable() {
+    engine::testing::HarnessOptions options = gametest::GameOptions();
+    options.dataDir = "/proc/snowlark-no-such-folder";
+    return options;
+  }
+  TitleOptionsUnwritableTest() : TitleSceneFixture(Unwritable()) {}
+};
+
+TEST_F(TitleOptionsUnwritableTest, SaveThatFailsIsReportedAndThePanelStillCloses) {
+  gametest::TapOn(h, *menu->_buttonOption);
+  Settle();
+  h.Tap(gametest::ScreenPointAcross(*option->_sliderVolumeBgm, 0.4f));
+  ::testing::internal::CaptureStderr();
+  gametest::TapOn(h, *option->_buttonBack);
+  const std::string report = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(report.find("cannot save the volume settings"), std::string::npos) << report;
+  EXPECT_NE(report.find("/proc/snowlark-no-such-folder"), std::string::npos) << "names the file: " << report;
+  EXPECT_TRUE(menu->IsVisible());
+  EXPECT_FALSE(option->IsVisible());
+  EXPECT_NEAR(LiveVolume().BgmVolume(), 0.4f, 1e-3f);
+  EXPECT_EQ(snowlark::SaveData::Instance().GetBgmVolume(), 40) << "kept in memory for a later save";
+}
+
 // The whole way between launches: saved percents are read at start-up as percent * 0.01, which
 // for some values lands a hair below; a save made for the other slider must not lower them.
 TEST(TitleOptionsAcrossLaunchesTest, SavedPercentsSurviveASaveOfTheOtherSlider) {
