@@ -25,7 +25,7 @@ using engine::Transform;
 // The bird stands on a patch of snow in the middle of the screen, between the name and the menu.
 engine::SceneObject* BuildTitleWorld() {
   engine::SceneObject* camera = engine::SceneObject::Create("Main Camera");
-  camera->GetTransform().SetPosition({0, 1.06f, -4.9f});
+  camera->GetTransform().SetPosition({0, 1.22f, -4.9f});
   camera->GetTransform().SetEulerAngles({12.0f, 0, 0});
   auto* lens = camera->AddComponent<engine::Camera>();
   lens->SetMain(true);
