@@ -49,11 +49,11 @@ void BM_WholeGameFrames(benchmark::State& state) {
   uint64_t runningFrames = 0, runningAllocations = 0;
   for (auto _ : state) {
     bool running = Running();
-    uint64_t before = bench::AllocationCount();
+    uint64_t before = counting::AllocationCount();
     h.Step();
     if (running && Running()) {
       ++runningFrames;
-      runningAllocations += bench::AllocationCount() - before;
+      runningAllocations += counting::AllocationCount() - before;
     }
   }
   state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

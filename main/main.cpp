@@ -1,4 +1,5 @@
-// snowlark: the program. Reads the flags, picks the backend and runs the game's frames.
+// snowlark: the program. Reads the flags, picks the backend (a window, offscreen drawing, or
+// headless) and runs the game's frames.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -8,16 +9,20 @@
 #include <system_error>
 #include <vector>
 
+#include "GameLoop.h"
+#include "engine/audio/Mixer.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Time.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/platform/sdl/SdlAudioDevice.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 #include "game/app/GameSetup.h"
-#include "game/debug/AutoPlayer.h"
 #include "game/app/ProgramOptions.h"
 
 namespace {
 
-// Where a desktop keeps the app's own files when no folder is given.
+const auto PROCESS_START = std::chrono::steady_clock::now();
+
+// Where a desktop keeps the app's own files when SDL cannot tell (headless runs).
 std::string DefaultDataDir() {
   std::filesystem::path base;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -47,58 +52,88 @@ std::string AssetsDir(const char* argv0) {
   return (std::filesystem::path(argv0).parent_path() / "assets").string();
 }
 
-int RunHeadless(const snowlark::ProgramOptions& options, const std::string& assets) {
+// On the desktop a window needs an X or Wayland display; without one SDL would still find some
+// driver (offscreen, KMS) and the game would run unseen.
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+engine::RuntimePlatform PlatformOf(const snowlark::ProgramOptions& o) {
+  return o.platform == "android" ? engine::RuntimePlatform::Android : engine::RuntimePlatform::Desktop;
+}
+
+void Finish(const snowlark::ProgramOptions& options, const snowlark::RunReport& report) {
+  for (std::size_t i = 0; i < report.runs.size(); ++i)
+    std::printf("run %zu: %d.%dm\n", i + 1, report.runs[i] / 10, report.runs[i] % 10);
+  if (options.autoplay && static_cast<int>(report.runs.size()) < options.runs)
+    std::fprintf(stderr, "snowlark: the bot finished %zu of %d runs within %ld frames\n", report.runs.size(), options.runs, report.frames);
+  for (const std::string& shot : report.screenshots) std::printf("screenshot: %s\n", shot.c_str());
+  std::printf("snowlark %s: %ld frames, best %d.%dm, %.0f frames/s, start-up %.0f ms, %.2f ms a frame, %.0f draw calls a frame, "
+              "%.2f allocations a run frame, peak %.1f MB\n",
+              report.mode.c_str(), report.frames, report.best / 10, report.best % 10, report.simFramesPerSecond, report.startupMs,
+              report.cpuMsPerFrame, report.drawCallsPerFrame, report.allocationsPerRunFrame, report.peakRssMb);
+  if (!options.reportFile.empty()) report.WriteJson(options.reportFile);
+}
+
+int RunHeadless(const snowlark::ProgramOptions& options, const std::string& assets, const std::string& demoShots) {
   engine::HeadlessConfig config;
   config.fixedDelta = options.fixedDelta;
   config.screen.width = options.width;
   config.screen.height = options.height;
   config.screen.safeArea = options.safeArea.value_or(
       engine::Rect{0, 0, static_cast<float>(options.width), static_cast<float>(options.height)});
-  config.platform = options.platform == "android" ? engine::RuntimePlatform::Android : engine::RuntimePlatform::Desktop;
+  config.platform = PlatformOf(options);
   config.language = engine::LanguageFromCode(options.language.empty() ? "en" : options.language);
   config.dataPath = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   config.assetsPath = assets;
   if (!EnsureFolder(config.dataPath)) return 1;
-
   engine::HeadlessPlatform platform(config);
   engine::Engine engine(platform);
   if (options.seed) engine.GetRandom().Seed(*options.seed);
   snowlark::InstallGame(engine);
-  std::unique_ptr<snowlark::AutoPlayer> bot;
-  if (options.autoplay) {
-    snowlark::AutoPlayerOptions botOptions;
-    botOptions.runs = options.runs;
-    botOptions.seed = options.seed.value_or(1);
-    bot = std::make_unique<snowlark::AutoPlayer>(botOptions);
-    bot->Install(engine);
-  }
-
-  const auto start = std::chrono::steady_clock::now();
-  engine.Boot(snowlark::FirstScenes());
-  int frames = 0;
-  while ((options.frames < 0 || frames < options.frames) && !engine.IsQuitRequested() && !(bot && bot->Finished())) {
-    engine.Frame();
-    ++frames;
-  }
-  if (bot) {
-    const auto& scores = bot->RunScores();
-    for (std::size_t i = 0; i < scores.size(); ++i)
-      std::printf("run %zu: %d.%dm\n", i + 1, scores[i] / 10, scores[i] % 10);
-    if (static_cast<int>(scores.size()) < options.runs)
-      std::fprintf(stderr, "snowlark: the bot finished %zu of %d runs within %d frames\n", scores.size(), options.runs, frames);
-  }
-  const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-
-  std::string scenes;
-  for (const auto& scene : engine.LoadedScenes()) {
-    if (scene->Objects().empty() && scene->IsPersistent()) continue;
-    if (!scenes.empty()) scenes += ",";
-    scenes += scene->Name();
-  }
-  std::printf("snowlark headless: %d frames, %.2f s of game time, %.1f ms wall clock, scenes %s, %zu objects, %zu components\n",
-              frames, engine.GetClock().TimeSinceStart(), wallMs, scenes.c_str(), engine.LiveObjectCount(),
-              engine.LiveComponentCount());
+  snowlark::LoopSetup setup{&options, "headless", demoShots, PROCESS_START};
+  Finish(options, snowlark::RunGameLoop(engine, nullptr, setup));
   return 0;
+}
+
+// A window, or offscreen drawing; false (with the reason printed) when SDL cannot give either.
+bool RunDesktop(const snowlark::ProgramOptions& options, const std::string& assets, bool offscreen, const std::string& demoShots) {
+  engine::sdl::SdlPlatformOptions sdl;
+  sdl.offscreen = offscreen;
+  if (offscreen || options.width != 750 || options.height != 1334) {
+    // A window opens at a comfortable size unless one is asked for; offscreen frames are the screen.
+    sdl.width = options.width;
+    sdl.height = options.height;
+  }
+  sdl.runtime = PlatformOf(options);
+  if (!options.language.empty()) sdl.language = engine::LanguageFromCode(options.language);
+  sdl.safeArea = options.safeArea;
+  sdl.dataPath = options.dataDir;
+  sdl.assetsPath = assets;
+  if (offscreen || options.autoplay || !options.screenshots.empty()) sdl.fixedDelta = options.fixedDelta;
+  std::string error;
+  std::unique_ptr<engine::sdl::SdlPlatform> platform = engine::sdl::CreateSdlPlatform(sdl, &error);
+  if (!platform) {
+    std::fprintf(stderr, "snowlark: %s: %s\n", offscreen ? "cannot draw offscreen" : "cannot open a window", error.c_str());
+    return false;
+  }
+  if (!options.dataDir.empty() && !EnsureFolder(options.dataDir)) return true;
+  engine::Engine engine(*platform);
+  if (options.seed) engine.GetRandom().Seed(*options.seed);
+  std::unique_ptr<engine::sdl::SdlAudioDevice> audio;
+  if (!offscreen) {
+    std::string audioError;
+    audio = engine::sdl::SdlAudioDevice::Open(engine.Audio(), &audioError);
+    if (!audio) std::fprintf(stderr, "snowlark: no sound: %s; playing silently\n", audioError.c_str());
+  }
+  snowlark::InstallGame(engine);
+  snowlark::LoopSetup setup{&options, offscreen ? "offscreen" : "window", demoShots, PROCESS_START};
+  snowlark::RunReport report = snowlark::RunGameLoop(engine, platform.get(), setup);
+  audio.reset();  // the device stops pulling before the mixer goes
+  Finish(options, report);
+  return true;
 }
 
 }  // namespace
@@ -110,16 +145,33 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "snowlark: %s\n%s", parsed.error.c_str(), snowlark::ProgramUsage().c_str());
     return 2;
   }
-  if (parsed.options.help) {
+  snowlark::ProgramOptions options = parsed.options;
+  if (options.help) {
     std::fputs(snowlark::ProgramUsage().c_str(), stdout);
     return 0;
   }
-  // The desktop window comes with its own backend; until then every run is headless.
-  if (!parsed.options.headless)
-    std::fprintf(stderr, "snowlark: this build has no window yet; running headless\n");
-  snowlark::ProgramOptions options = parsed.options;
-  if (!options.headless && options.frames < 0 && !options.autoplay) options.frames = 600;
+  const std::string assets = AssetsDir(argv[0]);
   // A bot left without a frame limit stops after its runs; this bounds a bot that gets stuck.
   if (options.autoplay && options.frames < 0) options.frames = 60 * 60 * 10 * options.runs;
-  return RunHeadless(options, AssetsDir(argv[0]));
+  if (options.headless) return RunHeadless(options, assets, {});
+  if (options.offscreen || HasDisplay()) {
+    if (RunDesktop(options, assets, options.offscreen, {})) return 0;
+  } else {
+    std::fprintf(stderr, "snowlark: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
+  }
+  if (options.offscreen) {
+    std::fprintf(stderr, "snowlark: running headless instead\n");
+    return RunHeadless(options, assets, {});
+  }
+  // No display: the demo. The bot plays from the logo through one run to the result, drawn
+  // offscreen, with a picture of each scene in out/.
+  std::fprintf(stderr, "snowlark: no display; running the demo offscreen (pictures in out/)\n");
+  snowlark::ProgramOptions demo = options;
+  demo.autoplay = true;
+  demo.runs = 1;
+  demo.frames = 60 * 60 * 5;
+  if (!demo.seed) demo.seed = 1;
+  if (RunDesktop(demo, assets, true, "out")) return 0;
+  std::fprintf(stderr, "snowlark: running the demo headless (no pictures)\n");
+  return RunHeadless(demo, assets, {});
 }

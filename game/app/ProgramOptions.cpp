@@ -47,6 +47,7 @@ bool ParseRect(const std::string& text, engine::Rect& r) {
 std::string ProgramUsage() {
   return "usage: snowlark [flags]\n"
          "  --headless            run without a window or sound (tests, benchmarks, servers)\n"
+         "  --offscreen           draw without a window (screenshots on machines without a display)\n"
          "  --autoplay            a bot plays through the pointer like a person\n"
          "  --runs N              with --autoplay: runs to play (Retry from the result), then stop\n"
          "  --frames N            stop after N frames\n"
@@ -57,6 +58,8 @@ std::string ProgramUsage() {
          "  --safe-area X,Y,W,H   safe area in pixels, origin bottom-left\n"
          "  --lang CODE           system language, e.g. en or ja\n"
          "  --platform NAME       android or desktop (chooses the back key)\n"
+         "  --screenshot F:FILE   write frame F as a PNG to FILE (may be given more than once)\n"
+         "  --report FILE         write a JSON summary: runs, best, frame rate, start-up time, ...\n"
          "  --help                this text\n";
 }
 
@@ -79,6 +82,18 @@ ParseResult ParseProgramOptions(const std::vector<std::string>& args) {
       o.help = true;
     } else if (flag == "--headless") {
       o.headless = true;
+    } else if (flag == "--offscreen") {
+      o.offscreen = true;
+    } else if (flag == "--screenshot") {
+      ScreenshotRequest shot;
+      auto colon = std::string::npos;
+      if (value(v)) colon = v.find(':');
+      if (colon == std::string::npos || !ParseNumber(v.substr(0, colon), shot.frame) || shot.frame < 0 || colon + 1 >= v.size())
+        return fail("--screenshot needs FRAME:FILE, e.g. 120:out/title.png");
+      shot.file = v.substr(colon + 1);
+      o.screenshots.push_back(shot);
+    } else if (flag == "--report") {
+      if (!value(o.reportFile) || o.reportFile.empty()) return fail("--report needs a file");
     } else if (flag == "--autoplay") {
       o.autoplay = true;
     } else if (flag == "--runs") {

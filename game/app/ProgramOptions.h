@@ -10,10 +10,18 @@
 
 namespace snowlark {
 
+struct ScreenshotRequest {
+  int frame = 0;
+  std::string file;
+};
+
 struct ProgramOptions {
   bool help = false;
   bool headless = false;
   bool autoplay = false;
+  bool offscreen = false;
+  std::vector<ScreenshotRequest> screenshots;
+  std::string reportFile;
   int runs = 1;  // with autoplay: runs to play
   int frames = -1;  // -1: until the app quits
   std::optional<uint64_t> seed;

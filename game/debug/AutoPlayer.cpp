@@ -22,6 +22,7 @@ namespace snowlark {
 
 namespace {
 constexpr int TAP_COOLDOWN_FRAMES = 20;
+constexpr int TITLE_PAUSE_FRAMES = 60;
 // How far past the runner a snowman still counts, and how near it must be to matter.
 constexpr float PASSED_DEPTH = -0.45f;
 
@@ -99,6 +100,12 @@ void AutoPlayer::PlayTitle(engine::InputState& input) {
   if (!title || !title->IsVisible() || !title->_buttonStart || static_cast<int>(_scores.size()) >= _options.runs) {
     input.SetPointerHeld(false);
     _held = false;
+    _titleFrames = 0;
+    return;
+  }
+  // A person takes in the title for a moment before pressing Start.
+  if (++_titleFrames < TITLE_PAUSE_FRAMES) {
+    input.SetPointerHeld(false);
     return;
   }
   Tap(input, Centre(title->_buttonStart));

@@ -58,6 +58,7 @@ class AutoPlayer {
   bool _onResult = false;
   bool _held = false;
   int _tapCooldown = 0;
+  int _titleFrames = 0;
   int _reactionFrames = 0;   // frames left before a new decision is carried out
   bool _pendingLeft = false;
   bool _decidedLeft = false;

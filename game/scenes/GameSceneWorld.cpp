@@ -180,8 +180,10 @@ GameSceneWorld BuildGameSceneWorld() {
   render.fog.end = 32.0f;
 
   SceneObject* cameraObject = SceneObject::Create("Main Camera");
-  cameraObject->GetTransform().SetPosition({0, 2.7f, -3.6f});
-  cameraObject->GetTransform().SetEulerAngles({20, 0, 0});
+  // Behind and above the runner, looking down the track: the runner sits in the lower middle
+  // of the screen, clear of the move button, with the snowmen coming from the fog.
+  cameraObject->GetTransform().SetPosition({0, 3.6f, -3.0f});
+  cameraObject->GetTransform().SetEulerAngles({37, 0, 0});
   auto* camera = cameraObject->AddComponent<engine::Camera>();
   camera->SetMain(true);
   camera->SetFieldOfView(55);

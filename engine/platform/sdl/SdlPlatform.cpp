@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include <GLES3/gl3.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/sdl/GlDriverLeakGuard.h"
 #include "engine/platform/sdl/SdlSystem.h"
 #include "engine/render/gl/GlRenderer.h"
 
@@ -79,6 +82,12 @@ bool SdlPlatform::Start(std::string* error) {
 
   if (!_options.dataPath.empty()) {
     _dataPath = _options.dataPath;
+    std::error_code ec;
+    std::filesystem::create_directories(_dataPath, ec);
+    if (ec) {
+      SetError(error, "no folder for saved data: cannot make " + _dataPath + " (" + ec.message() + ")");
+      return false;
+    }
   } else {
     _dataPath = PrefPath(PREF_ORGANISATION, PREF_APP, error);
     if (_dataPath.empty()) return false;
@@ -137,6 +146,7 @@ bool SdlPlatform::OpenWindow(std::string* error) {
       return false;
     }
   }
+  KeepGlDriverLoaded();
   if (SDL_GL_MakeCurrent(_window, _context) != 0) {
     SetError(error, std::string("cannot use the OpenGL ES context (") + SDL_GetError() + ")");
     return false;

@@ -72,9 +72,16 @@ bool GlProgram::Build(const char* name, const char* vertexSource, const char* fr
   }
   if (_program) glDeleteProgram(_program);
   _program = program;
+  _uniforms.clear();
   return true;
 }
 
-GLint GlProgram::Uniform(const char* name) const { return glGetUniformLocation(_program, name); }
+GLint GlProgram::Uniform(const char* name) const {
+  for (const auto& [known, location] : _uniforms)
+    if (known == name) return location;
+  const GLint location = glGetUniformLocation(_program, name);
+  _uniforms.emplace_back(name, location);
+  return location;
+}
 
 }  // namespace engine::gl

@@ -37,6 +37,7 @@ struct RendererSettings {
 struct FrameStats {
   int drawCalls = 0;
   int meshesDrawn = 0;
+  int meshUploads = 0;  // meshes whose buffers were made this frame (0 once all are cached)
   int particlesDrawn = 0;
   int uiQuads = 0;
   int glyphs = 0;

@@ -183,7 +183,9 @@ void ScenePass::DrawMeshes(const render::SceneView& view, FrameStats& stats) {
            _order[end].transparent == _order[run].transparent)
       ++end;
     const render::MeshDraw& first = meshes[_order[run].index];
+    const std::size_t uploadsBefore = _meshes.UploadCount();
     const MeshCache::Entry* entry = _meshes.Get(first.renderer->GetMesh());
+    stats.meshUploads += static_cast<int>(_meshes.UploadCount() - uploadsBefore);
     if (entry) {
       if (_order[run].transparent && !blending) {
         blending = true;

@@ -8,7 +8,8 @@ namespace {
 
 TEST(ProgramOptionsTest, UnderstandsTheFlags) {
   auto r = ParseProgramOptions({"--headless", "--autoplay", "--runs", "3", "--frames", "600", "--seed", "42", "--fixed-dt", "0.02", "--data-dir", "/tmp/x",
-                                "--size", "1080x2340", "--safe-area", "0,102,1080,2130", "--lang", "ja", "--platform", "android"});
+                                "--size", "1080x2340", "--safe-area", "0,102,1080,2130", "--lang", "ja", "--platform", "android",
+                                "--offscreen", "--screenshot", "30:out/logo.png", "--screenshot", "0:a:b.png", "--report", "r.json"});
   ASSERT_EQ(r.error, "");
   const auto& o = r.options;
   EXPECT_TRUE(o.headless);
@@ -24,6 +25,12 @@ TEST(ProgramOptionsTest, UnderstandsTheFlags) {
   EXPECT_EQ(*o.safeArea, (engine::Rect{0, 102, 1080, 2130}));
   EXPECT_EQ(o.language, "ja");
   EXPECT_EQ(o.platform, "android");
+  EXPECT_TRUE(o.offscreen);
+  ASSERT_EQ(o.screenshots.size(), 2u);
+  EXPECT_EQ(o.screenshots[0].frame, 30);
+  EXPECT_EQ(o.screenshots[0].file, "out/logo.png");
+  EXPECT_EQ(o.screenshots[1].file, "a:b.png");
+  EXPECT_EQ(o.reportFile, "r.json");
 }
 
 TEST(ProgramOptionsTest, RejectsWhatItCannotUse) {
@@ -32,6 +39,7 @@ TEST(ProgramOptionsTest, RejectsWhatItCannotUse) {
       {"--seed", "x"},       {"--fixed-dt", "0"},    {"--fixed-dt", "abc"}, {"--size", "1080"},
       {"--size", "0x10"},    {"--safe-area", "1,2,3"}, {"--safe-area", "1,2,3,x"}, {"--platform", "ios"},
       {"--data-dir"},        {"--lang"},             {"--runs", "0"},      {"--runs"},
+      {"--screenshot", "x.png"}, {"--screenshot", "-1:x.png"}, {"--screenshot", "5:"}, {"--report"},
   };
   for (const auto& args : bad) {
     auto r = ParseProgramOptions(args);
@@ -42,7 +50,7 @@ TEST(ProgramOptionsTest, RejectsWhatItCannotUse) {
 TEST(ProgramOptionsTest, UsageListsEveryFlag) {
   std::string usage = snowlark::ProgramUsage();
   for (const char* flag : {"--headless", "--autoplay", "--runs", "--frames", "--seed", "--fixed-dt", "--data-dir", "--size", "--safe-area", "--lang",
-                           "--platform", "--help"})
+                           "--platform", "--offscreen", "--screenshot", "--report", "--help"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

@@ -39,6 +39,7 @@ PacedRun Simulate(FramePacer& pacer, const PacingRequest& request, double work, 
 }
 
 struct PacingCase {
+  const char* name;  // the test's name
   const char* what;
   PacingRequest request;
   double work;
@@ -60,21 +61,24 @@ TEST_P(FramePacerTest, HoldsTheFrameRateTheGameAskedFor) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FramePacerTest,
     ::testing::Values(
-        PacingCase{"vsync that works: the swap waits, nothing added", {1, true, 60, 60}, 0.002, true, 1.0 / 60, false},
-        PacingCase{"vsync on a 144 Hz display", {1, true, 144, 60}, 0.002, true, 1.0 / 144, false},
-        PacingCase{"vsync accepted but not waiting: paced to the refresh rate", {1, true, 60, -1}, 0.002, false, 1.0 / 60, true},
-        PacingCase{"vsync refused by the driver", {1, false, 60, -1}, 0.002, false, 1.0 / 60, true},
-        PacingCase{"every second refresh, refused", {2, false, 60, -1}, 0.002, false, 2.0 / 60, true},
-        PacingCase{"no vsync, target 60", {0, true, 60, 60}, 0.002, false, 1.0 / 60, true},
-        PacingCase{"no vsync, target 30", {0, true, 60, 30}, 0.005, false, 1.0 / 30, true},
-        PacingCase{"no vsync, no target: as fast as it goes", {0, true, 60, -1}, 0.004, false, 0.004, false},
-        PacingCase{"slower than the target: no sleeping", {0, true, 60, 60}, 0.025, false, 0.025, false}));
+        PacingCase{"VsyncWorks", "vsync that works: the swap waits, nothing added", {1, true, 60, 60}, 0.002, true, 1.0 / 60, false},
+        PacingCase{"Vsync144Hz", "vsync on a 144 Hz display", {1, true, 144, 60}, 0.002, true, 1.0 / 144, false},
+        PacingCase{"VsyncDoesNotWait", "vsync accepted but not waiting: paced to the refresh rate", {1, true, 60, -1}, 0.002, false, 1.0 / 60, true},
+        PacingCase{"VsyncRefused", "vsync refused by the driver", {1, false, 60, -1}, 0.002, false, 1.0 / 60, true},
+        PacingCase{"EverySecondRefreshRefused", "every second refresh, refused", {2, false, 60, -1}, 0.002, false, 2.0 / 60, true},
+        PacingCase{"Target60", "no vsync, target 60", {0, true, 60, 60}, 0.002, false, 1.0 / 60, true},
+        PacingCase{"Target30", "no vsync, target 30", {0, true, 60, 30}, 0.005, false, 1.0 / 30, true},
+        PacingCase{"Unlimited", "no vsync, no target: as fast as it goes", {0, true, 60, -1}, 0.004, false, 0.004, false},
+        PacingCase{"SlowerThanTarget", "slower than the target: no sleeping", {0, true, 60, 60}, 0.025, false, 0.025, false}),
+    [](const ::testing::TestParamInfo<PacingCase>& param) { return std::string(param.param.name); });
 
 TEST(FramePacerProbeTest, NoticesVsyncThatDoesNotWaitOnlyAfterMeasuring) {
   FramePacer pacer;
   const PacingRequest request{1, true, 60, -1};
   double now = 0;
-  for (int i = 0; i < FramePacer::VSYNC_PROBE_FRAMES; ++i) {
+  // The first present starts the clock; the probe needs that many intervals after it.
+  for (int i = 0; i <= FramePacer::VSYNC_PROBE_FRAMES; ++i) {
+    EXPECT_FALSE(pacer.VSyncFoundIneffective()) << "frame " << i;
     now += 0.001;
     EXPECT_EQ(pacer.AfterPresent(now, request), 0.0) << "frame " << i << ": still measuring";
   }

@@ -175,6 +175,7 @@ TEST_F(SdlInputTest, ClosingTheWindowOrQuittingRequestsClose) {
 // --- keys -------------------------------------------------------------------------------------
 
 struct KeyCase {
+  const char* name;  // the test's name
   const char* what;
   RuntimePlatform runtime;
   SDL_Keycode key;
@@ -209,21 +210,22 @@ TEST_P(SdlKeyTest, APressGivesExactlyTheseKeyEdges) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, SdlKeyTest,
-    ::testing::Values(KeyCase{"Backspace is the desktop's back key", RuntimePlatform::Desktop, SDLK_BACKSPACE, {KeyCode::Backspace}},
-                      KeyCase{"Escape also goes back on the desktop", RuntimePlatform::Desktop, SDLK_ESCAPE,
+    ::testing::Values(KeyCase{"BackspaceOnDesktop", "Backspace is the desktop's back key", RuntimePlatform::Desktop, SDLK_BACKSPACE, {KeyCode::Backspace}},
+                      KeyCase{"EscapeOnDesktop", "Escape also goes back on the desktop", RuntimePlatform::Desktop, SDLK_ESCAPE,
                               {KeyCode::Escape, KeyCode::Backspace}},
-                      KeyCase{"a phone's back button on the desktop runtime", RuntimePlatform::Desktop, SDLK_AC_BACK,
+                      KeyCase{"PhoneBackOnDesktop", "a phone's back button on the desktop runtime", RuntimePlatform::Desktop, SDLK_AC_BACK,
                               {KeyCode::Escape, KeyCode::Backspace}},
-                      KeyCase{"Escape is Android's back key", RuntimePlatform::Android, SDLK_ESCAPE, {KeyCode::Escape}},
-                      KeyCase{"Backspace also goes back on Android", RuntimePlatform::Android, SDLK_BACKSPACE,
+                      KeyCase{"EscapeOnAndroid", "Escape is Android's back key", RuntimePlatform::Android, SDLK_ESCAPE, {KeyCode::Escape}},
+                      KeyCase{"BackspaceOnAndroid", "Backspace also goes back on Android", RuntimePlatform::Android, SDLK_BACKSPACE,
                               {KeyCode::Backspace, KeyCode::Escape}},
-                      KeyCase{"Android's back button", RuntimePlatform::Android, SDLK_AC_BACK, {KeyCode::Escape}},
-                      KeyCase{"a letter", RuntimePlatform::Desktop, SDLK_q, {KeyCode::Q}},
-                      KeyCase{"a digit", RuntimePlatform::Desktop, SDLK_7, {KeyCode::Alpha7}},
-                      KeyCase{"a function key", RuntimePlatform::Desktop, SDLK_F12, {KeyCode::F12}},
-                      KeyCase{"keypad Enter", RuntimePlatform::Desktop, SDLK_KP_ENTER, {KeyCode::Return}},
-                      KeyCase{"an arrow", RuntimePlatform::Desktop, SDLK_LEFT, {KeyCode::LeftArrow}},
-                      KeyCase{"a key the engine does not know", RuntimePlatform::Desktop, SDLK_CAPSLOCK, {}}));
+                      KeyCase{"PhoneBackOnAndroid", "Android's back button", RuntimePlatform::Android, SDLK_AC_BACK, {KeyCode::Escape}},
+                      KeyCase{"Letter", "a letter", RuntimePlatform::Desktop, SDLK_q, {KeyCode::Q}},
+                      KeyCase{"Digit", "a digit", RuntimePlatform::Desktop, SDLK_7, {KeyCode::Alpha7}},
+                      KeyCase{"FunctionKey", "a function key", RuntimePlatform::Desktop, SDLK_F12, {KeyCode::F12}},
+                      KeyCase{"KeypadEnter", "keypad Enter", RuntimePlatform::Desktop, SDLK_KP_ENTER, {KeyCode::Return}},
+                      KeyCase{"Arrow", "an arrow", RuntimePlatform::Desktop, SDLK_LEFT, {KeyCode::LeftArrow}},
+                      KeyCase{"UnknownKey", "a key the engine does not know", RuntimePlatform::Desktop, SDLK_CAPSLOCK, {}}),
+    [](const ::testing::TestParamInfo<KeyCase>& param) { return std::string(param.param.name); });
 
 TEST(SdlInputMapperTest, TwoKeysHoldingTheBackKeyReleaseItWhenBothAreUp) {
   engine::sdl::SdlInputMapper mapper(RuntimePlatform::Desktop);

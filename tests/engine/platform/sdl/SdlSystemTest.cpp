@@ -73,9 +73,18 @@ TEST(SdlSystemTest, ThePlatformUsesThePrefPathUnlessGivenAFolder) {
     SDLTEST_CREATE_OR_SKIP(platform, options);
     EXPECT_EQ(fs::path(platform->PersistentDataPath()), fs::path(home.Path()) / "quillmoth" / "snowlark");
   }
-  options.dataPath = home.Path() + "/given";
-  SDLTEST_CREATE_OR_SKIP(platform, options);
-  EXPECT_EQ(platform->PersistentDataPath(), home.Path() + "/given");
+  options.dataPath = home.Path() + "/given/deeper";
+  {
+    SDLTEST_CREATE_OR_SKIP(platform, options);
+    EXPECT_EQ(platform->PersistentDataPath(), home.Path() + "/given/deeper");
+    EXPECT_TRUE(fs::is_directory(platform->PersistentDataPath())) << "a given folder is made if missing";
+  }
+  // A file where the folder must go: refused, naming the folder.
+  { std::FILE* f = std::fopen((home.Path() + "/blocked").c_str(), "w"); ASSERT_NE(f, nullptr); std::fclose(f); }
+  options.dataPath = home.Path() + "/blocked/data";
+  std::string error;
+  EXPECT_EQ(engine::sdl::CreateSdlPlatform(options, &error), nullptr);
+  EXPECT_NE(error.find("no folder for saved data: cannot make " + options.dataPath), std::string::npos) << error;
 }
 
 }  // namespace

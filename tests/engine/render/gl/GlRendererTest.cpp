@@ -106,9 +106,9 @@ TEST_F(GlRendererTest, DrawsTheBoxWhereTheCameraPutsItThenTheUiOnTop) {
 
   const gltest::Image image = Shoot(*platform, engine, "renderer-scene.png");
 
-  // The box: lit fully on its face (ambient + 1), clamped at 1.
+  // The box: its face takes the full light plus the ambient, 1.2 times its colour.
   const engine::Vector2 box = ScreenPoint(*camera, {0.6f, 0.8f, -0.5f});
-  const Rgb lit{255, Byte(0.1f * 1.2f), Byte(0.1f * 1.2f)};
+  const Rgb lit{Byte(0.8f * 1.2f), Byte(0.1f * 1.2f), Byte(0.1f * 1.2f)};
   EXPECT_TRUE(gltest::Near(image.At(static_cast<int>(box.x), static_cast<int>(box.y)), lit, 3)) << "box centre";
   // Its edges: the face spans +-0.5 around the centre; just inside and just outside.
   const engine::Vector2 corner = ScreenPoint(*camera, {0.6f + 0.5f, 0.8f + 0.5f, -0.5f});
@@ -219,11 +219,49 @@ TEST_F(GlRendererTest, ManyRenderersOfOneMeshAreOneUploadAndOneDrawCall) {
     image->SetSpriteName(i % 2 ? "Rounded" : "Circle");
   }
 
-  for (int frame = 0; frame < 3; ++frame) engine.Frame();
+  engine.Frame();
   const engine::gl::FrameStats& stats = platform->Renderer().LastFrameStats();
-  EXPECT_EQ(stats.meshesDrawn, 63);
-  EXPECT_EQ(stats.uiQuads, 20);
-  EXPECT_EQ(stats.drawCalls, 3) << "tiles, snowmen, UI";
+  EXPECT_EQ(stats.meshUploads, 2) << "the tile and the snowman, once each";
+  for (int frame = 0; frame < 3; ++frame) {
+    engine.Frame();
+    EXPECT_EQ(stats.meshUploads, 0) << "kept from the first frame";
+    EXPECT_EQ(stats.meshesDrawn, 63);
+    EXPECT_EQ(stats.uiQuads, 20);
+    EXPECT_EQ(stats.drawCalls, 3) << "tiles, snowmen, UI";
+  }
+}
+
+TEST_F(GlRendererTest, AMeshMadeAfterAnotherIsGoneGetsItsOwnBuffers) {
+  GLTEST_ENGINE_OR_SKIP(platform, engine, _temp.Path(), 90, 160);
+  MakeCamera({0, 0, -5});
+  engine::MeshRenderer* renderer = MakeBox("Box", {0, 0, 0}, {1, 1, 1, 1}, engine::MeshFactory::Box());
+  engine.Frame();
+  EXPECT_EQ(platform->Renderer().LastFrameStats().meshUploads, 1);
+  // The old box is freed first, so the new one may well take its address.
+  for (int i = 0; i < 3; ++i) {
+    renderer->SetMesh(nullptr);
+    renderer->SetMesh(engine::MeshFactory::Sphere(0.5f, 8 + i, 6));
+    engine.Frame();
+    EXPECT_EQ(platform->Renderer().LastFrameStats().meshUploads, 1) << "replacement " << i;
+    EXPECT_EQ(platform->Renderer().LastFrameStats().meshesDrawn, 1);
+  }
+}
+
+TEST_F(GlRendererTest, WithoutTheTextAtlasTextsAreSkippedAndTheRestDraws) {
+  auto options = sdltest::Offscreen(WIDTH, HEIGHT, _temp.Path());
+  options.assetsPath = _temp.Path() + "/no-assets";
+  SDLTEST_CREATE_OR_SKIP(platform, options);
+  EXPECT_FALSE(platform->Renderer().HasFont());
+  engine::Engine engine(*platform);
+  engine.Boot({});
+  MakeCamera({0, 0, -5});
+  auto* canvas = engine::SceneObject::Create("Canvas")->AddComponent<engine::ui::Canvas>();
+  MakeRect(*canvas, "Label", 0, 0, 500, 200)->GetSceneObject().AddComponent<engine::ui::Text>()->SetText("HELLO");
+  auto* panel = MakeRect(*canvas, "Panel", 0, 500, 100, 100)->GetSceneObject().AddComponent<engine::ui::Image>();
+  panel->SetColor({1, 0, 0, 1});
+  const gltest::Image image = Shoot(*platform, engine, "renderer-no-atlas.png");
+  EXPECT_EQ(platform->Renderer().LastFrameStats().glyphs, 0);
+  EXPECT_TRUE(gltest::Near(image.At(30, 330), {255, 0, 0}, 1)) << "the panel still shows";
 }
 
 TEST_F(GlRendererTest, SeeThroughMeshesBlendOverWhatIsBehind) {

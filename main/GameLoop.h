@@ -1,0 +1,30 @@
+// The program's main loop on any backend: frames, the bot, screenshots and the measurements.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "RunReport.h"
+#include "game/app/ProgramOptions.h"
+
+namespace engine {
+class Engine;
+namespace sdl {
+class SdlPlatform;
+}
+}  // namespace engine
+
+namespace snowlark {
+
+struct LoopSetup {
+  const ProgramOptions* options = nullptr;
+  std::string mode;
+  // The demo takes its four pictures (logo, title, run, result) into this folder on its own.
+  std::string demoShotsFolder;
+  std::chrono::steady_clock::time_point processStart;
+};
+
+// Runs the game on `engine` until its frames, its runs or the user end it.
+RunReport RunGameLoop(engine::Engine& engine, engine::sdl::SdlPlatform* desktop, const LoopSetup& setup);
+
+}  // namespace snowlark
