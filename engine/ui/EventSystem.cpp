@@ -1,5 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/ui/KeyShortcut.h"
+
 #include <algorithm>
 
 #include "engine/input/Input.h"
@@ -106,6 +108,36 @@ void EventSystem::Step(Engine& engine) {
   else if (_wasHeld)
     Release(position);
   _wasHeld = held;
+  StepShortcuts(input);
+}
+
+void EventSystem::AddShortcut(KeyShortcut* shortcut) {
+  if (std::find(_shortcuts.begin(), _shortcuts.end(), shortcut) == _shortcuts.end()) _shortcuts.push_back(shortcut);
+}
+
+void EventSystem::RemoveShortcut(KeyShortcut* shortcut) {
+  shortcut->_holding = false;
+  _shortcuts.erase(std::remove(_shortcuts.begin(), _shortcuts.end(), shortcut), _shortcuts.end());
+}
+
+void EventSystem::StepShortcuts(const InputState& input) {
+  for (std::size_t i = 0; i < _shortcuts.size(); ++i) {
+    KeyShortcut* shortcut = _shortcuts[i];
+    bool held = false;
+    for (KeyCode key : shortcut->Keys()) held = held || input.KeyHeld(key);
+    if (held == shortcut->_holding) continue;
+    shortcut->_holding = held;
+    SceneObject& self = shortcut->GetSceneObject();
+    // The press lands where a finger would: the object's own handlers, or the nearest above it.
+    const PointerEventData data{{0, 0}, {0, 0}, {0, 0}};
+    if (held) {
+      if (SceneObject* target = FindHandler(&self, PointerEventType::Down)) Send(*target, PointerEventType::Down, data);
+    } else {
+      if (SceneObject* target = FindHandler(&self, PointerEventType::Up)) Send(*target, PointerEventType::Up, data);
+      if (SceneObject* target = FindHandler(&self, PointerEventType::Click)) Send(*target, PointerEventType::Click, data);
+    }
+    if (i >= _shortcuts.size() || _shortcuts[i] != shortcut) --i;  // a handler changed the list
+  }
 }
 
 void EventSystem::Press(Vector2 position) {

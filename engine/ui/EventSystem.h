@@ -45,6 +45,10 @@ class EventSystem final : public FrameStep {
 
   // The object the current press went to; null when the pointer is up.
   SceneObject* PressedObject() const { return _pressed.Get(); }
+  // Keys that press UI objects (see KeyShortcut).
+  void AddShortcut(class KeyShortcut* shortcut);
+  void RemoveShortcut(class KeyShortcut* shortcut);
+
   // The nearest object from `from` upwards with an enabled handler of that type.
   static SceneObject* FindHandler(SceneObject* from, PointerEventType type);
 
@@ -52,6 +56,7 @@ class EventSystem final : public FrameStep {
   void Press(Vector2 position);
   void Move(Vector2 position);
   void Release(Vector2 position);
+  void StepShortcuts(const InputState& input);
   SceneObject* TopmostObject(Vector2 position);
   static void Send(SceneObject& target, PointerEventType type, const PointerEventData& data);
 
@@ -61,6 +66,7 @@ class EventSystem final : public FrameStep {
   Ref<SceneObject> _dragged;
   PointerEventData _data;
   bool _wasHeld = false;
+  std::vector<class KeyShortcut*> _shortcuts;
 };
 
 }  // namespace engine::ui

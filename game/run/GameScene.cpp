@@ -128,7 +128,8 @@ void GameScene::ScreenTouchControl() {
       _player->SetIsTouch(true);
       if (_controlView) _controlView->ApplyMoveButton(true);
     }
-  } else if (_player->IsTouch()) {
+  } else if (_player->IsTouch() && !(_controlView && _controlView->IsMoveButtonHeld())) {
+    // A key held as the move button holds no pointer; only a real release lets go.
     _player->SetIsTouch(false);
     if (_controlView) _controlView->ApplyMoveButton(false);
   }

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyShortcut.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/OptionPanel.h"
@@ -59,6 +60,10 @@ ControlView* BuildControl(Transform* canvas) {
   engine::ui::Image* pushed = MakeImage("ImageR", moveRoot, face, uipalette::Accent, SPRITE_ROUNDED_RECT);
   pushed->GetSceneObject().SetActive(false);
   engine::ui::Text* label = MakeLabel("Label", moveRoot, face, "PUSH", 76, uipalette::White);
+  // On a desktop, holding Space or the Left arrow is holding this button.
+  auto* keys = move->GetSceneObject().AddComponent<engine::ui::KeyShortcut>();
+  keys->AddKey(engine::KeyCode::Space);
+  keys->AddKey(engine::KeyCode::LeftArrow);
 
   auto* view = host->GetSceneObject().AddComponent<ControlView>();
   view->_pauseButton = pause;

@@ -32,8 +32,8 @@ constexpr float SCENERY_FAR = 36.0f;
 SceneObject* Tile(const char* name, engine::Transform* parent, engine::Color top) {
   SceneObject* tile = SceneObject::Create(name, parent);
   tile->AddComponent<Block>();
-  // Slightly narrower than a lane so a fine seam shows between the lanes and rows.
-  MakePart("Top", &tile->GetTransform(), Meshes::Box(), top, {0, -TILE_THICKNESS * 0.5f, 0}, {0.98f, TILE_THICKNESS, 0.98f});
+  // A hair longer than a row so no crack opens between neighbours as they move.
+  MakePart("Top", &tile->GetTransform(), Meshes::Box(), top, {0, -TILE_THICKNESS * 0.5f, 0}, {1.01f, TILE_THICKNESS, 1.02f});
   return tile;
 }
 

@@ -25,6 +25,8 @@ class ControlView : public ViewBehaviour {
   // The move button's look only: "RELEASE" with image R while pushed, "PUSH" with image L.
   void ApplyMoveButton(bool push);
   void AcceptControl(bool enable);
+  // The move button is held by its own press (a finger on it, or a desktop key standing in).
+  bool IsMoveButtonHeld() const { return _push; }
   bool OnBackButtonPressed() override;
 
   void OnButtonPushMove();

@@ -151,3 +151,35 @@ TEST_F(RunFixture, RetryFromTheResultStartsAFreshRun) {
 
 }  // namespace
 }  // namespace runtest
+
+namespace runtest {
+namespace {
+
+TEST_F(RunFixture, HoldingSpaceOrLeftIsHoldingTheMoveButton) {
+  for (KeyCode key : {KeyCode::Space, KeyCode::LeftArrow}) {
+    engine::Ref<snowlark::GameScene> previous(Scene());
+    if (!Scene()) StartRun();
+    ASSERT_TRUE(StepUntilControls());
+    h.Platform().PressKey(key);
+    h.Step(20);
+    EXPECT_TRUE(Runner()->IsTouch()) << static_cast<int>(key);
+    EXPECT_EQ(Scene()->_controlView->_moveButtonLabel->GetText(), "RELEASE");
+    EXPECT_FLOAT_EQ(RunnerX(), -0.5f);
+    h.Platform().ReleaseKey(key);
+    h.Step(20);
+    EXPECT_FALSE(Runner()->IsTouch());
+    EXPECT_EQ(Scene()->_controlView->_moveButtonLabel->GetText(), "PUSH");
+    EXPECT_FLOAT_EQ(RunnerX(), 0.5f);
+  }
+}
+
+TEST_F(RunFixture, MoveKeysDoNothingBeforeTheControlsShow) {
+  StartRun();
+  h.Platform().PressKey(KeyCode::Space);
+  h.Step(30);
+  EXPECT_FALSE(Runner()->IsTouch());
+  h.Platform().ReleaseKey(KeyCode::Space);
+}
+
+}  // namespace
+}  // namespace runtest
