@@ -137,7 +137,8 @@ RunReport RunGameLoop(engine::Engine& engine, engine::sdl::SdlPlatform* desktop,
     if (frame == 0) report.startupMs = std::chrono::duration<double, std::milli>(t1 - setup.processStart).count();
     cpuMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     game.Refresh(engine);
-    if (running && game.Running()) {  // frames inside a run, not the one that starts or ends it
+    // Frames inside a run, not the one that starts or ends it, nor one that writes a picture.
+    if (running && game.Running() && shot.empty()) {
       ++runFrames;
       runAllocations += counting::AllocationCount() - allocationsBefore;
       if (desktop) runDrawCalls.push_back(desktop->Renderer().LastFrameStats().drawCalls);

@@ -267,6 +267,9 @@ void SdlPlatform::Render(Engine& engine) {
       _screenshotPath.clear();
     }
     SDL_GL_SwapWindow(_window);
+    // An offscreen surface's swap shows nothing and waits for nothing; finishing the frame here
+    // lets the driver retire its work instead of queueing frame after frame of it.
+    if (_options.offscreen) glFinish();
   }
 
   if (_options.offscreen) return;  // nobody watches: as fast as it goes
