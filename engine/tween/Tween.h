@@ -27,7 +27,7 @@ using VectorSetter = InplaceFunction<void(Vector3)>;
 using Callback = InplaceFunction<void()>;
 
 // The description of one tween; appended to a sequence or played alone.
-struct TweenSpec {
+struct TweenDesc {
   bool isVector = false;
   FloatGetter getFloat;
   FloatSetter setFloat;
@@ -38,18 +38,18 @@ struct TweenSpec {
   Ease ease = Ease::OutQuad;
   Callback onComplete;
 
-  TweenSpec& SetEase(Ease e) {
+  TweenDesc& SetEase(Ease e) {
     ease = e;
     return *this;
   }
-  TweenSpec& OnComplete(Callback cb) {
+  TweenDesc& OnComplete(Callback cb) {
     onComplete = std::move(cb);
     return *this;
   }
 };
 
-TweenSpec To(FloatGetter getter, FloatSetter setter, float endValue, float duration);
-TweenSpec To(VectorGetter getter, VectorSetter setter, Vector3 endValue, float duration);
+TweenDesc To(FloatGetter getter, FloatSetter setter, float endValue, float duration);
+TweenDesc To(VectorGetter getter, VectorSetter setter, Vector3 endValue, float duration);
 
 // A handle to a pooled sequence. It stays safe after the sequence has ended: a stale handle is
 // not playing and ignores calls.
@@ -57,7 +57,7 @@ class Sequence {
  public:
   Sequence() = default;
 
-  Sequence& Append(TweenSpec spec);
+  Sequence& Append(TweenDesc desc);
   Sequence& AppendInterval(float seconds);
   Sequence& AppendCallback(Callback cb);
   Sequence& OnComplete(Callback cb);
@@ -89,6 +89,6 @@ class Sequence {
 // A sequence from the running engine's manager; plays from the next tween step.
 Sequence NewSequence();
 // Plays a single tween (a sequence of one).
-Sequence Play(TweenSpec spec);
+Sequence Play(TweenDesc desc);
 
 }  // namespace engine::tween

@@ -8,28 +8,28 @@ namespace {
 constexpr uint32_t INITIAL_POOL = 64;
 
 void Apply(Step& step, float t) {
-  TweenSpec& spec = step.spec;
-  float k = Evaluate(spec.ease, t);
-  if (spec.isVector) {
-    if (spec.setVector) spec.setVector(Vector3::LerpUnclamped(step.start, spec.end, k));
+  TweenDesc& desc = step.desc;
+  float k = Evaluate(desc.ease, t);
+  if (desc.isVector) {
+    if (desc.setVector) desc.setVector(Vector3::LerpUnclamped(step.start, desc.end, k));
   } else {
-    if (spec.setFloat) spec.setFloat(Mathf::LerpUnclamped(step.start.x, spec.end.x, k));
+    if (desc.setFloat) desc.setFloat(Mathf::LerpUnclamped(step.start.x, desc.end.x, k));
   }
 }
 
 void Begin(Step& step) {
   step.begun = true;
   if (step.kind != Step::Kind::Tween) return;
-  TweenSpec& spec = step.spec;
-  if (spec.isVector)
-    step.start = spec.getVector ? spec.getVector() : Vector3{};
+  TweenDesc& desc = step.desc;
+  if (desc.isVector)
+    step.start = desc.getVector ? desc.getVector() : Vector3{};
   else
-    step.start = Vector3{spec.getFloat ? spec.getFloat() : 0.0f, 0, 0};
+    step.start = Vector3{desc.getFloat ? desc.getFloat() : 0.0f, 0, 0};
 }
 }  // namespace
 
-TweenSpec To(FloatGetter getter, FloatSetter setter, float endValue, float duration) {
-  TweenSpec s;
+TweenDesc To(FloatGetter getter, FloatSetter setter, float endValue, float duration) {
+  TweenDesc s;
   s.isVector = false;
   s.getFloat = std::move(getter);
   s.setFloat = std::move(setter);
@@ -38,8 +38,8 @@ TweenSpec To(FloatGetter getter, FloatSetter setter, float endValue, float durat
   return s;
 }
 
-TweenSpec To(VectorGetter getter, VectorSetter setter, Vector3 endValue, float duration) {
-  TweenSpec s;
+TweenDesc To(VectorGetter getter, VectorSetter setter, Vector3 endValue, float duration) {
+  TweenDesc s;
   s.isVector = true;
   s.getVector = std::move(getter);
   s.setVector = std::move(setter);
@@ -113,11 +113,11 @@ bool TweenManager::AdvanceOne(SequenceData& s, float delta) {
     if (!step.begun) Begin(step);
     if (step.kind == Step::Kind::Callback) {
       ++s.current;
-      if (step.spec.onComplete) step.spec.onComplete();
+      if (step.desc.onComplete) step.desc.onComplete();
       if (!s.active) return false;
       continue;
     }
-    float duration = step.spec.duration;
+    float duration = step.desc.duration;
     if (s.elapsed + remaining < duration) {
       s.elapsed += remaining;
       if (step.kind == Step::Kind::Tween) Apply(step, s.elapsed / duration);
@@ -128,7 +128,7 @@ bool TweenManager::AdvanceOne(SequenceData& s, float delta) {
     s.elapsed = 0;
     if (step.kind == Step::Kind::Tween) Apply(step, 1.0f);
     ++s.current;
-    if (step.spec.onComplete) step.spec.onComplete();
+    if (step.desc.onComplete) step.desc.onComplete();
     if (!s.active) return false;
   }
   return true;
@@ -141,7 +141,7 @@ void TweenManager::Finish(SequenceData& s, bool jumpToEnd, bool notify) {
       Step& step = s.steps[s.current++];
       if (!step.begun) Begin(step);
       if (step.kind == Step::Kind::Tween) Apply(step, 1.0f);
-      if (step.spec.onComplete) step.spec.onComplete();
+      if (step.desc.onComplete) step.desc.onComplete();
     }
   }
   s.active = false;
@@ -169,13 +169,13 @@ void TweenManager::Clear() {
 
 SequenceData* Sequence::Data() const { return _manager ? _manager->Lookup(_index, _generation) : nullptr; }
 
-Sequence& Sequence::Append(TweenSpec spec) {
+Sequence& Sequence::Append(TweenDesc desc) {
   SequenceData* s = Data();
   if (s && s->stepCount < SequenceData::MAX_STEPS) {
     Step& step = s->steps[s->stepCount++];
     step = Step{};
     step.kind = Step::Kind::Tween;
-    step.spec = std::move(spec);
+    step.desc = std::move(desc);
   }
   return *this;
 }
@@ -186,7 +186,7 @@ Sequence& Sequence::AppendInterval(float seconds) {
     Step& step = s->steps[s->stepCount++];
     step = Step{};
     step.kind = Step::Kind::Interval;
-    step.spec.duration = seconds < 0 ? 0 : seconds;
+    step.desc.duration = seconds < 0 ? 0 : seconds;
   }
   return *this;
 }
@@ -197,7 +197,7 @@ Sequence& Sequence::AppendCallback(Callback cb) {
     Step& step = s->steps[s->stepCount++];
     step = Step{};
     step.kind = Step::Kind::Callback;
-    step.spec.onComplete = std::move(cb);
+    step.desc.onComplete = std::move(cb);
   }
   return *this;
 }
@@ -244,9 +244,9 @@ void Sequence::Play() {
 
 Sequence NewSequence() { return Engine::Current().Tweens().NewSequence(); }
 
-Sequence Play(TweenSpec spec) {
+Sequence Play(TweenDesc desc) {
   Sequence s = NewSequence();
-  s.Append(std::move(spec));
+  s.Append(std::move(desc));
   return s;
 }
 

@@ -11,7 +11,7 @@ namespace engine::tween {
 
 struct Step {
   enum class Kind : uint8_t { Tween, Interval, Callback } kind = Kind::Tween;
-  TweenSpec spec;
+  TweenDesc desc;
   Vector3 start{};
   bool begun = false;
 };

@@ -14,7 +14,7 @@ struct SequenceTest : ::testing::Test {
   float value = 0;
   Vector3 point{};
   void SetUp() override { h.Boot({}); }
-  tween::TweenSpec FloatTo(float end, float duration) {
+  tween::TweenDesc FloatTo(float end, float duration) {
     return tween::To([this] { return value; }, [this](float v) { value = v; }, end, duration).SetEase(engine::tween::Ease::Linear);
   }
 };
