@@ -58,7 +58,7 @@ engine::SceneObject* BuildBirdModel(engine::Transform* parent, bool animated) {
   MakePart("Beak", b, Meshes::Cone(), palette::Beak, {0, 0.49f, 0.28f}, {0.07f, 0.12f, 0.07f}, {90, 0, 0});
   MakePart("EyeL", b, Meshes::Sphere(), palette::Coal, {-0.08f, 0.54f, 0.23f}, {0.045f, 0.05f, 0.045f});
   MakePart("EyeR", b, Meshes::Sphere(), palette::Coal, {0.08f, 0.54f, 0.23f}, {0.045f, 0.05f, 0.045f});
-  MakePart("Tail", b, Meshes::Box(), palette::Feather, {0, 0.32f, -0.26f}, {0.16f, 0.04f, 0.18f}, {-30, 0, 0});
+  MakePart("Tail", b, Meshes::Cone(), palette::Feather, {0, 0.36f, -0.27f}, {0.12f, 0.2f, 0.06f}, {-60, 0, 0});
   MakePart("WingL", b, Meshes::Sphere(), palette::Feather, {-0.2f, 0.32f, -0.02f}, {0.08f, 0.22f, 0.3f});
   MakePart("WingR", b, Meshes::Sphere(), palette::Feather, {0.2f, 0.32f, -0.02f}, {0.08f, 0.22f, 0.3f});
   MakePart("LegL", b, Meshes::Cylinder(), palette::Beak, {-0.08f, 0.06f, 0.02f}, {0.03f, 0.14f, 0.03f});
