@@ -26,7 +26,7 @@ using engine::Transform;
 
 // The distance at the top of the screen.
 StatusView* BuildStatus(Transform* canvas) {
-  engine::ui::RectTransform* host = MakeFullRect("StatusView", canvas);
+  engine::ui::RectTransform* host = MakeSafeAreaRect("StatusView", canvas);
   engine::SceneObject* element = MakeElement("Status", CATEGORY, &host->GetTransform(), Fade(0.2f), Fade(0.2f));
   const Place place{TOP, {0, -130}, {380, 120}};
   MakeImage("ScoreBack", &element->GetTransform(), place, {1, 1, 1, 0.85f}, SPRITE_PILL)->SetRaycastTarget(false);
@@ -39,7 +39,7 @@ StatusView* BuildStatus(Transform* canvas) {
 
 // The pause button in the top corner and the wide move button at the bottom.
 ControlView* BuildControl(Transform* canvas) {
-  engine::ui::RectTransform* host = MakeFullRect("ControlView", canvas);
+  engine::ui::RectTransform* host = MakeSafeAreaRect("ControlView", canvas);
   engine::SceneObject* element = MakeElement("Control", CATEGORY, &host->GetTransform(), Fade(0.2f), Fade(0.2f));
   Transform* root = &element->GetTransform();
 
@@ -76,7 +76,7 @@ ControlView* BuildControl(Transform* canvas) {
 
 // The big countdown digit: every number zooms in afresh.
 CountView* BuildCount(Transform* canvas) {
-  engine::ui::RectTransform* host = MakeFullRect("CountView", canvas);
+  engine::ui::RectTransform* host = MakeSafeAreaRect("CountView", canvas);
   engine::ui::UIElementAnimation zoomIn = Fade(0.25f);
   zoomIn.hiddenScale = 1.6f;
   zoomIn.ease = engine::tween::Ease::OutCubic;
@@ -91,7 +91,7 @@ CountView* BuildCount(Transform* canvas) {
 }
 
 PauseView* BuildPause(Transform* canvas) {
-  engine::ui::RectTransform* host = MakeFullRect("PauseView", canvas);
+  engine::ui::RectTransform* host = MakeSafeAreaRect("PauseView", canvas);
   engine::SceneObject* element = MakeElement("Pause", CATEGORY, &host->GetTransform(), PanelShow(), PanelHide());
   Transform* panel = MakePanel("Panel", &element->GetTransform(), {CENTER, {0, 60}, {580, 720}}, "PAUSE");
   const engine::Vector2 size{420, 110};
@@ -105,7 +105,7 @@ PauseView* BuildPause(Transform* canvas) {
 }
 
 ResultView* BuildResult(Transform* canvas) {
-  engine::ui::RectTransform* host = MakeFullRect("ResultView", canvas);
+  engine::ui::RectTransform* host = MakeSafeAreaRect("ResultView", canvas);
   engine::SceneObject* element = MakeElement("Result", CATEGORY, &host->GetTransform(), PanelShow(), PanelHide());
   Transform* panel = MakePanel("Panel", &element->GetTransform(), {CENTER, {0, 110}, {620, 780}}, "RESULT");
 

@@ -19,13 +19,15 @@ void BuildLogoScene(engine::Scene&) {
   ground->GetComponent<engine::ui::RectTransform>()->Stretch();
   ground->SetRaycastTarget(false);
 
-  // "quillmoth": a crescent moon over the name, a short rule, and "GAMES" below.
-  engine::ui::Image* moon = MakeImage("Moon", root, {CENTER, {0, 170}, {170, 170}}, uipalette::Accent, SPRITE_CIRCLE);
+  // "quillmoth": a crescent moon over the name, a short rule, and "GAMES" below, clear of any
+  // notch; the snow behind covers the whole screen.
+  engine::Transform* mark = &MakeSafeAreaRect("Mark", root)->GetTransform();
+  engine::ui::Image* moon = MakeImage("Moon", mark, {CENTER, {0, 170}, {170, 170}}, uipalette::Accent, SPRITE_CIRCLE);
   moon->SetRaycastTarget(false);
-  MakeImage("MoonShadow", root, {CENTER, {38, 200}, {130, 130}}, uipalette::Snow, SPRITE_CIRCLE)->SetRaycastTarget(false);
-  MakeLabel("Name", root, {CENTER, {0, -10}, {700, 140}}, "quillmoth", 112, uipalette::Navy);
-  MakeImage("Rule", root, {CENTER, {0, -95}, {380, 6}}, uipalette::Ice, SPRITE_PILL)->SetRaycastTarget(false);
-  MakeLabel("Studio", root, {CENTER, {0, -150}, {400, 60}}, "GAMES", 40, uipalette::Ice);
+  MakeImage("MoonShadow", mark, {CENTER, {38, 200}, {130, 130}}, uipalette::Snow, SPRITE_CIRCLE)->SetRaycastTarget(false);
+  MakeLabel("Name", mark, {CENTER, {0, -10}, {700, 140}}, "quillmoth", 112, uipalette::Navy);
+  MakeImage("Rule", mark, {CENTER, {0, -95}, {380, 6}}, uipalette::Ice, SPRITE_PILL)->SetRaycastTarget(false);
+  MakeLabel("Studio", mark, {CENTER, {0, -150}, {400, 60}}, "GAMES", 40, uipalette::Ice);
 
   engine::SceneObject::Create("LogoScene")->AddComponent<LogoScene>();
 }

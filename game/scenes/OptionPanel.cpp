@@ -8,7 +8,7 @@
 namespace snowlark::scenes {
 
 OptionView* BuildOptionPanel(engine::Transform* canvas) {
-  engine::ui::RectTransform* host = MakeFullRect("OptionView", canvas);
+  engine::ui::RectTransform* host = MakeSafeAreaRect("OptionView", canvas);
   engine::SceneObject* element = MakeElement("Option", "Share", &host->GetTransform(), PanelShow(), PanelHide());
   engine::Transform* panel = MakePanel("Panel", &element->GetTransform(), {CENTER, {0, 60}, {600, 720}}, "OPTION");
 

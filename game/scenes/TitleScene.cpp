@@ -44,7 +44,7 @@ engine::SceneObject* BuildTitleWorld() {
 }
 
 TitleView* BuildMain(Transform* canvas) {
-  engine::ui::RectTransform* host = MakeFullRect("TitleView", canvas);
+  engine::ui::RectTransform* host = MakeSafeAreaRect("TitleView", canvas);
   engine::SceneObject* element = MakeElement("Main", CATEGORY, &host->GetTransform(), Fade(0.25f), Fade(0.15f));
   Transform* root = &element->GetTransform();
   MakeLabel("Logo", root, {TOP, {0, -230}, {720, 170}}, "SNOWLARK", 136, uipalette::Navy);
@@ -59,7 +59,7 @@ TitleView* BuildMain(Transform* canvas) {
 }
 
 AboutView* BuildAbout(Transform* canvas) {
-  engine::ui::RectTransform* host = MakeFullRect("AboutView", canvas);
+  engine::ui::RectTransform* host = MakeSafeAreaRect("AboutView", canvas);
   engine::SceneObject* element = MakeElement("About", CATEGORY, &host->GetTransform(), PanelShow(), PanelHide());
   Transform* panel = MakePanel("Panel", &element->GetTransform(), {CENTER, {0, 60}, {620, 800}}, "ABOUT");
   MakeLabel("GameName", panel, {CENTER, {0, 190}, {560, 80}}, "SNOWLARK", 64, uipalette::Navy);

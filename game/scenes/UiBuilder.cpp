@@ -12,6 +12,7 @@
 #include "engine/ui/UIElement.h"
 #include "engine/ui/UIElementButton.h"
 #include "engine/ui/UiObject.h"
+#include "game/services/SafeAreaBounds.h"
 
 namespace snowlark::scenes {
 
@@ -36,6 +37,12 @@ RectTransform* MakeRect(std::string name, engine::Transform* parent, const Place
 RectTransform* MakeFullRect(std::string name, engine::Transform* parent) {
   RectTransform* rect = engine::ui::CreateUiObject(std::move(name), parent);
   rect->Stretch();
+  return rect;
+}
+
+RectTransform* MakeSafeAreaRect(std::string name, engine::Transform* parent) {
+  RectTransform* rect = MakeFullRect(std::move(name), parent);
+  rect->GetSceneObject().AddComponent<SafeAreaBounds>();
   return rect;
 }
 

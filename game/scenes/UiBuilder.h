@@ -61,6 +61,9 @@ engine::ui::Canvas* MakeCanvas(std::string name, int sortOrder, engine::Transfor
 engine::ui::RectTransform* MakeRect(std::string name, engine::Transform* parent, const Place& place);
 // Covers the whole parent.
 engine::ui::RectTransform* MakeFullRect(std::string name, engine::Transform* parent);
+// Covers the whole parent, then is fitted into the screen's safe area when it is created: the
+// root of a view, kept clear of notches and rounded corners.
+engine::ui::RectTransform* MakeSafeAreaRect(std::string name, engine::Transform* parent);
 engine::ui::Image* MakeImage(std::string name, engine::Transform* parent, const Place& place, engine::Color color,
                              std::string_view sprite = {});
 engine::ui::Text* MakeLabel(std::string name, engine::Transform* parent, const Place& place, std::string_view text, float fontSize,
