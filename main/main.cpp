@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -98,8 +99,9 @@ int RunHeadless(const snowlark::ProgramOptions& options, const std::string& asse
   return 0;
 }
 
-// A window, or offscreen drawing; false (with the reason printed) when SDL cannot give either.
-bool RunDesktop(const snowlark::ProgramOptions& options, const std::string& assets, bool offscreen, const std::string& demoShots) {
+// A window, or offscreen drawing. Empty (with the reason printed) when SDL cannot give either;
+// otherwise the program's exit code.
+std::optional<int> RunDesktop(const snowlark::ProgramOptions& options, const std::string& assets, bool offscreen, const std::string& demoShots) {
   engine::sdl::SdlPlatformOptions sdl;
   sdl.offscreen = offscreen;
   if (offscreen || options.width != 750 || options.height != 1334) {
@@ -117,9 +119,9 @@ bool RunDesktop(const snowlark::ProgramOptions& options, const std::string& asse
   std::unique_ptr<engine::sdl::SdlPlatform> platform = engine::sdl::CreateSdlPlatform(sdl, &error);
   if (!platform) {
     std::fprintf(stderr, "snowlark: %s: %s\n", offscreen ? "cannot draw offscreen" : "cannot open a window", error.c_str());
-    return false;
+    return std::nullopt;
   }
-  if (!options.dataDir.empty() && !EnsureFolder(options.dataDir)) return true;
+  if (!options.dataDir.empty() && !EnsureFolder(options.dataDir)) return 1;
   engine::Engine engine(*platform);
   if (options.seed) engine.GetRandom().Seed(*options.seed);
   std::unique_ptr<engine::sdl::SdlAudioDevice> audio;
@@ -133,7 +135,7 @@ bool RunDesktop(const snowlark::ProgramOptions& options, const std::string& asse
   snowlark::RunReport report = snowlark::RunGameLoop(engine, platform.get(), setup);
   audio.reset();  // the device stops pulling before the mixer goes
   Finish(options, report);
-  return true;
+  return 0;
 }
 
 }  // namespace
@@ -155,7 +157,7 @@ int main(int argc, char** argv) {
   if (options.autoplay && options.frames < 0) options.frames = 60 * 60 * 10 * options.runs;
   if (options.headless) return RunHeadless(options, assets, {});
   if (options.offscreen || HasDisplay()) {
-    if (RunDesktop(options, assets, options.offscreen, {})) return 0;
+    if (std::optional<int> code = RunDesktop(options, assets, options.offscreen, {})) return *code;
   } else {
     std::fprintf(stderr, "snowlark: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
   }
@@ -171,7 +173,7 @@ int main(int argc, char** argv) {
   demo.runs = 1;
   demo.frames = 60 * 60 * 5;
   if (!demo.seed) demo.seed = 1;
-  if (RunDesktop(demo, assets, true, "out")) return 0;
+  if (std::optional<int> code = RunDesktop(demo, assets, true, "out")) return *code;
   std::fprintf(stderr, "snowlark: running the demo headless (no pictures)\n");
   return RunHeadless(demo, assets, {});
 }
