@@ -170,6 +170,15 @@ TEST_F(GameAudioTest, TheTitleMusicAndTheCrashReachTheSpeaker) {
   auto run = [] { return gametest::Find<snowlark::GameScene>(); };
   ASSERT_TRUE(PacedUntil([&] { return run() != nullptr; }, 3));
   ASSERT_TRUE(PacedUntil([&] { return run()->_controlView->IsVisible(); }, 6));
+  // The countdown's sound plays out at the speaker's pace, whatever pace the frames kept: wait
+  // until the mixer reports every effect channel idle, so the stretch before the crash is quiet.
+  auto effectsIdle = [&] {
+    for (int i = 0; i < snowlark::SimpleSoundManager::NUM_CHANNEL; ++i)
+      if (sound->SeSource(i)->IsPlaying()) return false;
+    return true;
+  };
+  ASSERT_TRUE(PacedUntil(effectsIdle, 5)) << "the countdown's sound ends";
+  if (!run()->_player->IsAlive()) GTEST_SKIP() << "the runner met a snowman before the countdown's sound had ended";
   // Fast until the next snowman in the runner's lane is about two seconds off, so the countdown's
   // sounds are long over; from there at the speaker's pace.
   snowlark::GameScene* scene = run();
