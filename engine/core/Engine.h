@@ -24,6 +24,7 @@
 
 #include "engine/audio/Mixer.h"
 #include "engine/core/Clock.h"
+#include "engine/core/FrameTimings.h"
 #include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
@@ -85,6 +86,8 @@ class Engine {
   ui::UiSystem& Ui() { return *_ui; }
   PhysicsWorld& GetPhysics() { return *_physics; }  // runs as the Physics frame step
   render::RenderWorld& GetRenderWorld() { return *_renderWorld; }
+  // The last frame's CPU times (see FrameTimings); the drawing backend adds its render work.
+  FrameTimings& Timings() { return _timings; }
   // Runs right after the platform's events each frame and may change the input (a test bot or
   // an input recorder plays through it, as if it were the device).
   void SetInputHook(std::function<void(InputState&)> hook) { _inputHook = std::move(hook); }
@@ -142,6 +145,7 @@ class Engine {
   InputState _input;
   RoutineScheduler _routines;
   tween::TweenManager _tweens;
+  FrameTimings _timings;
   audio::Mixer _audio;  // outlives the scenes: their audio sources give their voices back
 
   struct Registered {
