@@ -18,7 +18,10 @@ class Output {
   void Number(double value, int precision) {
     const std::to_chars_result r = precision < 0 ? std::to_chars(_at, _end, value)
                                                  : std::to_chars(_at, _end, value, std::chars_format::fixed, precision);
-    _at = r.ec == std::errc() ? r.ptr : _end;  // too long for the room left: the buffer is full
+    if (r.ec == std::errc())
+      _at = r.ptr;
+    else
+      _end = _at;  // a number too long for the room left: nothing more is written
   }
   std::string_view Text() const { return {_begin, static_cast<std::size_t>(_at - _begin)}; }
 
