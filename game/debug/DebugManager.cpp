@@ -16,10 +16,10 @@ namespace snowlark {
 
 namespace {
 constexpr float FPS_INTERVAL = 0.5f;  // seconds of scaled time between two frame-rate figures
-constexpr int BAR_COLUMNS = 10;       // the memory bars' length, in character cells
-constexpr int OVERLAY_COLUMNS = 30;
+constexpr int BAR_COLUMNS = 6;  // the memory bars' length, in character cells
 constexpr int OVERLAY_LINES = 5;
-constexpr int OVERLAY_PADDING = 6;
+constexpr int OVERLAY_PADDING = 6;  // inside the background; the same as the scene data's
+constexpr float OVERLAY_MARGIN = 8;  // from the screen's edge, as the scene data places it
 constexpr engine::Color OVERLAY_BACKGROUND{0.0f, 0.0f, 0.0f, 0.55f};
 constexpr engine::Color TEXT_COLOR{0.95f, 0.95f, 0.95f, 1.0f};
 }  // namespace
@@ -61,10 +61,10 @@ void DebugManager::ManagedUpdate() {
 #ifdef DEBUG_MODE
   if (engine::Input::GetKeyDown(engine::KeyCode::F3)) _overlayShown = !_overlayShown;
   if (!_overlayShown) return;
-  DrawBackground();
   UpdateFpsMonitor();
   UpdateCpuMonitor();
   UpdateMemoryMonitor();
+  DrawOverlay();
 #endif
 }
 
@@ -82,14 +82,14 @@ void DebugManager::UpdateFpsMonitor() {
       _frames = 0;
     }
   }
-  DEBUG_DRAW(DrawLabelLine(0, 0, TEXT_COLOR, "FPS:{0:F1}", _fps));
+  _fpsLine.Set(FormatComposite(_fpsLine.text, sizeof _fpsLine.text, "FPS:{0:F1}", {_fps}));
 }
 
 void DebugManager::UpdateCpuMonitor() {
   const engine::FrameTimings& timings = engine::Engine::Current().Timings();
   _cpuUpdateMs = static_cast<float>(timings.updateSeconds * 1000.0);
   _cpuRenderMs = static_cast<float>(timings.renderSeconds * 1000.0);
-  DEBUG_DRAW(DrawLabelLine(0, 1, TEXT_COLOR, "CPU:{0:F2}+{1:F2}ms", _cpuUpdateMs, _cpuRenderMs));
+  _cpuLine.Set(FormatComposite(_cpuLine.text, sizeof _cpuLine.text, "CPU:{0:F2}+{1:F2}ms", {_cpuUpdateMs, _cpuRenderMs}));
 }
 
 void DebugManager::UpdateMemoryMonitor() {
@@ -101,36 +101,34 @@ void DebugManager::UpdateMemoryMonitor() {
     _monoHeapSize = now.heapSizeBytes;
     _monoGCCount = now.collectionCount;
   }
-  const engine::Vector2 visible = ScreenMonitor::VisibleSize();
-  (void)visible;  // the overlay keeps to the top-left corner on every screen
-  const engine::Color darkGrey{0.2f, 0.2f, 0.2f, 0.9f};
-  const engine::Color lightGrey{0.8f, 0.8f, 0.8f, 1.0f};
-  const std::string_view gc = FormatComposite(_gcLine.text, sizeof _gcLine.text, "GC:{0:F1}", {_monoCollectDeltaTime});
-  _gcLine.length = static_cast<int>(gc.size());
+  _gcLine.Set(FormatComposite(_gcLine.text, sizeof _gcLine.text, "GC:{0:F1}", {_monoCollectDeltaTime}));
   _monoLine = PrepareMemoryLine("MONO:{0:f1}/{1:f1}MB", _monoUsedSize, _monoHeapSize);
   _heapLine = PrepareMemoryLine("HEAP:{0:f1}/{1:f1}MB", now.totalAllocatedBytes, now.totalReservedBytes);
-  DEBUG_DRAW(DrawLabelLine(0, 2, TEXT_COLOR, _gcLine.Text()));
-  DEBUG_DRAW(DrawLabelLine(0, 3, TEXT_COLOR, _monoLine.Text()));
-  DrawBar(3, _monoLine, darkGrey, lightGrey);
-  DEBUG_DRAW(DrawLabelLine(0, 4, TEXT_COLOR, _heapLine.Text()));
-  DrawBar(4, _heapLine, darkGrey, lightGrey);
 }
 
-void DebugManager::DrawBackground() {
-  DEBUG_DRAW(DrawPlane(0, 0, static_cast<float>(OVERLAY_COLUMNS * 11 + 2 * OVERLAY_PADDING),
-                       static_cast<float>(OVERLAY_LINES * 24 + 2 * OVERLAY_PADDING), OVERLAY_BACKGROUND));
-}
-
-void DebugManager::DrawBar(int line, const MemoryLine& text, engine::Color back, engine::Color fill) {
+void DebugManager::DrawOverlay() {
 #ifdef DEBUG_MODE
-  const float x = static_cast<float>(OVERLAY_PADDING + (text.length + 1) * DebugMacro::FontWidth);
-  const float y = static_cast<float>(OVERLAY_PADDING + line * DebugMacro::FontHeight + 5);
-  const float width = static_cast<float>(BAR_COLUMNS * DebugMacro::FontWidth);
-  const float height = static_cast<float>(DebugMacro::FontHeight - 10);
-  DEBUG_DRAW(DrawPlane(x, y, width, height, back));
-  DEBUG_DRAW(DrawPlane(x, y, width * text.ratio, height, fill));
-#else
-  (void)line, (void)text, (void)back, (void)fill;
+  constexpr int W = DebugMacro::FontWidth;
+  constexpr int H = DebugMacro::FontHeight;
+  const engine::Color darkGrey{0.2f, 0.2f, 0.2f, 0.9f};
+  const engine::Color lightGrey{0.8f, 0.8f, 0.8f, 1.0f};
+  // The bars start one cell after the longer memory line; the background fits what is drawn.
+  const int barColumn = std::max(_monoLine.length, _heapLine.length) + 1;
+  const int columns = std::max({_fpsLine.length, _cpuLine.length, _gcLine.length, barColumn + BAR_COLUMNS});
+  // Kept inside the visible screen, however long a figure grows.
+  const float maxWidth = ScreenMonitor::VisibleSize().x - 2 * OVERLAY_MARGIN;
+  const float width = std::min(static_cast<float>(columns * W + 2 * OVERLAY_PADDING), maxWidth);
+  DEBUG_DRAW(DrawPlane(0, 0, width, static_cast<float>(OVERLAY_LINES * H + 2 * OVERLAY_PADDING), OVERLAY_BACKGROUND));
+  const MemoryLine* lines[] = {&_fpsLine, &_cpuLine, &_gcLine, &_monoLine, &_heapLine};
+  for (int i = 0; i < OVERLAY_LINES; ++i) DEBUG_DRAW(DrawLabelLine(0, i, TEXT_COLOR, lines[i]->Text()));
+  for (int line = 3; line < 5; ++line) {
+    const float x = static_cast<float>(OVERLAY_PADDING + barColumn * W);
+    const float y = static_cast<float>(OVERLAY_PADDING + line * H + 6);
+    const float barWidth = static_cast<float>(BAR_COLUMNS * W);
+    const float barHeight = static_cast<float>(H - 12);
+    DEBUG_DRAW(DrawPlane(x, y, barWidth, barHeight, darkGrey));
+    DEBUG_DRAW(DrawPlane(x, y, barWidth * lines[line]->ratio, barHeight, lightGrey));
+  }
 #endif
 }
 

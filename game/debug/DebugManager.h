@@ -33,12 +33,14 @@ class DebugManager : public SingletonBehaviour<DebugManager> {
   using MemoryReader = MemoryReadings (*)();
   static MemoryReadings ReadProcessMemory();
 
-  // One of the monitor's text lines: "MONO:1.5/3.0MB" and the bar's fill, used / total in 0..1.
+  // One of the overlay's text lines, "MONO:1.5/3.0MB", and for a memory line its bar's fill,
+  // used / total in 0..1.
   struct MemoryLine {
     char text[48] = {};
     int length = 0;
     float ratio = 0;
     std::string_view Text() const { return {text, static_cast<std::size_t>(length)}; }
+    void Set(std::string_view formatted) { length = static_cast<int>(formatted.size()); }
   };
   static MemoryLine PrepareMemoryLine(std::string_view format, int64_t usedBytes, int64_t totalBytes);
 
@@ -58,6 +60,8 @@ class DebugManager : public SingletonBehaviour<DebugManager> {
   float MonoCollectDeltaTime() const { return _monoCollectDeltaTime; }
   int64_t MonoUsedSize() const { return _monoUsedSize; }
   int64_t MonoHeapSize() const { return _monoHeapSize; }
+  const MemoryLine& FpsLine() const { return _fpsLine; }
+  const MemoryLine& GcLine() const { return _gcLine; }
   const MemoryLine& MonoLine() const { return _monoLine; }
   const MemoryLine& HeapLine() const { return _heapLine; }
 
@@ -68,8 +72,8 @@ class DebugManager : public SingletonBehaviour<DebugManager> {
   void Awake() override;
 
  private:
-  void DrawBackground();
-  void DrawBar(int line, const MemoryLine& text, engine::Color back, engine::Color fill);
+  // Draws the lines the monitors prepared: a translucent background, the texts and the bars.
+  void DrawOverlay();
 
   float _fps = 0;
   float _accum = 0;
@@ -83,7 +87,7 @@ class DebugManager : public SingletonBehaviour<DebugManager> {
 
   float _cpuUpdateMs = 0;
   float _cpuRenderMs = 0;
-  MemoryLine _gcLine, _monoLine, _heapLine;
+  MemoryLine _fpsLine, _cpuLine, _gcLine, _monoLine, _heapLine;
   MemoryReader _readMemory = &ReadProcessMemory;
   bool _overlayShown = true;
 };

@@ -7,11 +7,13 @@
 #include "engine/core/Lifetime.h"
 #include "engine/core/Time.h"
 #include "engine/platform/headless/Harness.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/app/GameSetup.h"
 #include "game/debug/CUICanvas.h"
 #include "game/debug/CUILabel.h"
 #include "game/debug/CUIPlane.h"
+#include "game/debug/DebugMacro.h"
 
 using snowlark::DebugManager;
 
@@ -41,7 +43,7 @@ TEST_F(DebugManagerTest, FrameRateAtSixtyReadsSixtyAfterHalfASecond) {
   EXPECT_NEAR(manager->Fps(), 60.0f, 0.05f);
 }
 
-TEST_F(DebugManagerTest, TheFirstCallSetsTheRateFromThatFrame) {
+TEST(DebugManagerFpsTest, TheFirstCallSetsTheRateFromThatFrame) {
   engine::testing::HarnessOptions o;
   o.fixedDelta = 1.0 / 20.0;
   engine::testing::Harness slow(o);
@@ -125,6 +127,25 @@ int CountShownLabels(const snowlark::CUICanvas& canvas) {
 }
 
 #ifdef DEBUG_MODE
+
+TEST_F(DebugManagerTest, DebugMacroDrawsFormattedTextsOnTheOverlay) {
+  OpenGame();
+  h.PressKey(engine::KeyCode::F3);  // the monitors off, so only this test draws
+  h.Step(3);
+  snowlark::CUICanvas* canvas = manager->GetCUICanvas();
+  ASSERT_NE(canvas, nullptr);
+  DEBUG_DRAW(DrawLabelLine(2, 3, engine::Color{1, 0, 0, 1}, "GC:{0:F1} {1:f1}", 1.26f, 20));
+  DEBUG_DRAW(DrawPlane(1, 2, 3, 4, engine::Color{0, 1, 0, 1}));
+  h.Step();
+  ASSERT_FALSE(canvas->Labels().empty());
+  ASSERT_EQ(CountShownLabels(*canvas), 1);
+  EXPECT_EQ(canvas->Labels()[0]->GetComponent<engine::ui::Text>()->GetText(), "GC:1.3 20.0");
+  const engine::Vector2 at = canvas->Labels()[0]->GetComponent<engine::ui::RectTransform>()->AnchoredPosition();
+  EXPECT_FLOAT_EQ(at.x, 22);
+  EXPECT_FLOAT_EQ(at.y, -64);
+  ASSERT_FALSE(canvas->Planes().empty());
+  EXPECT_TRUE(canvas->Planes()[0]->GetSceneObject().ActiveSelf());
+}
 
 TEST_F(DebugManagerTest, TheOverlayShowsTheMonitorsAndF3TogglesIt) {
   OpenGame();
