@@ -32,10 +32,10 @@ void BuildFadeCover() {
 
 void BuildInitializeScene(engine::Scene&) {
   engine::SceneObject::Create("AppDelegate")->AddComponent<AppDelegate>();
-  BuildDebugOverlay();
   engine::SceneObject::Create("SimpleTouchManager")->AddComponent<SimpleTouchManager>();
   engine::SceneObject::Create("SimpleSoundManager")->AddComponent<SimpleSoundManager>();
   BuildFadeCover();
+  BuildDebugOverlay();
 }
 
 }  // namespace snowlark::scenes
