@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Lifetime.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "game/app/GameSetup.h"
 #include "game/debug/AutoPlayer.h"
 #include "game/run/GameScene.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/app/MemoryStats.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
 #include "game/debug/CompositeFormat.h"
 #include "game/debug/DebugMacro.h"
 #include "game/services/ScreenMonitor.h"

@@ -1,4 +1,4 @@
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 #include <cassert>
@@ -90,8 +90,11 @@ void Engine::Boot(const std::vector<std::string>& firstScenes) {
   EndConstruction();
 }
 
+double Engine::RealTimeSinceStartup() const { return _platform.RealTime(); }
+
 void Engine::Frame() {
   s_current = this;
+  MakeCurrent();
   const bool timed = _timings.enabled;
   const FrameTimings::Clock::time_point frameStart = timed ? FrameTimings::Now() : FrameTimings::Clock::time_point{};
   const double delta = _platform.NextFrameDelta();
