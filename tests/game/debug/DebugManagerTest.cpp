@@ -171,6 +171,15 @@ TEST_F(DebugManagerTest, TheOverlayShowsTheMonitorsAndF3TogglesIt) {
 
 #else
 
+[[maybe_unused]] float Evaluate(int& evaluations) { return static_cast<float>(++evaluations); }
+
+TEST(DebugMacroTest, DrawCallsAndTheirArgumentsVanish) {
+  int evaluations = 0;
+  DEBUG_DRAW(DrawPlane(Evaluate(evaluations), 0, 1, 1, engine::Color{}));
+  DEBUG_DRAW(DrawLabelLine(0, 0, engine::Color{}, "GC:{0:F1}", Evaluate(evaluations)));
+  EXPECT_EQ(evaluations, 0);
+}
+
 TEST_F(DebugManagerTest, AReleaseBuildDrawsNothingAndMakesNoElement) {
   OpenGame();
   h.Step(120);
