@@ -72,6 +72,11 @@ void BuildDebugOverlay() {
   cui->_cuiPlanePrefab = DebugPlaneTemplate();
   cui->_cuiLabelPrefab = DebugLabelTemplate();
   manager->_cuiCanvas = cui;
+#ifndef DEBUG_MODE
+  // Nothing draws on it in this build: the whole overlay stays off, so neither the UI walks it
+  // nor does its canvas take a frame step.
+  canvas->GetSceneObject().SetActive(false);
+#endif
 }
 
 }  // namespace snowlark::scenes

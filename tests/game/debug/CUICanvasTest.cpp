@@ -35,9 +35,13 @@ struct CUICanvasTest : ::testing::Test {
       if (s_adjust) s_adjust(*engine::FindFirstObjectByType<snowlark::DebugManager>()->GetCUICanvas());
     });
     h.Boot({"Overlay"});
-    h.Step();  // the canvas's start
-    canvas = engine::FindFirstObjectByType<CUICanvas>();
+    h.Step();
+    snowlark::DebugManager* manager = engine::FindFirstObjectByType<snowlark::DebugManager>();
+    ASSERT_NE(manager, nullptr);
+    canvas = manager->GetCUICanvas();
     ASSERT_NE(canvas, nullptr);
+    canvas->GetSceneObject().SetActive(true);  // a release build leaves it off, as nothing there draws
+    h.Step();  // the canvas's start
   }
 
   template <class Element>

@@ -189,6 +189,7 @@ TEST_F(DebugManagerTest, AReleaseBuildDrawsNothingAndMakesNoElement) {
   EXPECT_TRUE(canvas->Planes().empty());
   EXPECT_EQ(manager->Fps(), 0.0f);  // no monitor ran
   EXPECT_FALSE(h.GetEngine().Timings().enabled);
+  EXPECT_FALSE(canvas->GetSceneObject().ActiveSelf());  // its frame step costs nothing either
   h.PressKey(engine::KeyCode::F3);
   h.Step(3);
   EXPECT_TRUE(canvas->Labels().empty());
