@@ -284,7 +284,11 @@ void Mixer::EndFrame(double seconds) {
 void Mixer::Advance(int frames) noexcept {
   _mixCount.fetch_add(1, std::memory_order_seq_cst);
   const int sampleRate = _sampleRate.load(std::memory_order_relaxed);
-  for (uint32_t i = 0; i < _voiceCount; ++i) RenderVoice(i, nullptr, frames, sampleRate);
+  // Only the frame pump calls this, on the main thread, so the main thread's view of a voice
+  // can be read: a voice that was last told to stop and has nothing sounding is skipped (it
+  // would only note the stop, which the next Play's new command word overrides anyway).
+  for (uint32_t i = 0; i < _voiceCount; ++i)
+    if (_views[i].playing || _render[i].active) RenderVoice(i, nullptr, frames, sampleRate);
   _mixCount.fetch_add(1, std::memory_order_seq_cst);
 }
 

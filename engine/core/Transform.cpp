@@ -25,7 +25,7 @@ const Transform::WorldPlacement& Transform::World() const {
     // The same arithmetic as walking the chain each time: the parent's world placement, then
     // this one's local values through it.
     const WorldPlacement& parent = _parent->World();
-    const bool plainParent = _parent->IsIdentityRoot();
+    const bool plainParent = _parent->_identityRoot;
     _world.lossyScale = Vector3::Scale(parent.lossyScale, _localScale);
     _world.rotation = plainParent ? _localRotation : parent.rotation * _localRotation;
     _world.position = plainParent ? _localPosition : parent.position + parent.rotation * Vector3::Scale(parent.lossyScale, _localPosition);
@@ -34,12 +34,8 @@ const Transform::WorldPlacement& Transform::World() const {
   return _world;
 }
 
-void Transform::SetPosition(Vector3 world) {
-  SetLocalPosition((!_parent || _parent->IsIdentityRoot()) ? world : _parent->InverseTransformPoint(world));
-}
-
 void Transform::SetRotation(Quaternion world) {
-  SetLocalRotation((!_parent || _parent->IsIdentityRoot()) ? world : _parent->Rotation().Inverse() * world);
+  SetLocalRotation((!_parent || _parent->_identityRoot) ? world : _parent->Rotation().Inverse() * world);
 }
 
 void Transform::DetachFromParent() {
@@ -47,7 +43,7 @@ void Transform::DetachFromParent() {
   auto& siblings = _parent->_children;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   _parent = nullptr;
-  InvalidateWorld();
+  LocalChanged();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -60,7 +56,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   DetachFromParent();
   _parent = parent;
   if (parent) parent->_children.push_back(this);
-  InvalidateWorld();
+  LocalChanged();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);

@@ -24,28 +24,33 @@ class Transform {
   Vector3 LocalPosition() const { return _localPosition; }
   void SetLocalPosition(Vector3 p) {
     _localPosition = p;
-    InvalidateWorld();
+    LocalChanged();
   }
   Quaternion LocalRotation() const { return _localRotation; }
   void SetLocalRotation(Quaternion q) {
     _localRotation = q;
-    InvalidateWorld();
+    LocalChanged();
   }
   Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
   void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
   Vector3 LocalScale() const { return _localScale; }
   void SetLocalScale(Vector3 s) {
     _localScale = s;
-    InvalidateWorld();
+    LocalChanged();
   }
 
   Vector3 Position() const {
-    if (!_parent || _parent->IsIdentityRoot()) return _localPosition;
+    if (!_parent || _parent->_identityRoot) return _localPosition;
     return World().position;
   }
-  void SetPosition(Vector3 world);
+  void SetPosition(Vector3 world) {
+    if (!_parent || _parent->_identityRoot)
+      SetLocalPosition(world);
+    else
+      SetLocalPosition(_parent->InverseTransformPoint(world));
+  }
   Quaternion Rotation() const {
-    if (!_parent || _parent->IsIdentityRoot()) return _localRotation;
+    if (!_parent || _parent->_identityRoot) return _localRotation;
     return World().rotation;
   }
   void SetRotation(Quaternion world);
@@ -80,6 +85,10 @@ class Transform {
   bool IsIdentityRoot() const {
     return !_parent && _localPosition == Vector3{} && _localRotation == Quaternion{} && _localScale == Vector3{1, 1, 1};
   }
+  void LocalChanged() {
+    _identityRoot = IsIdentityRoot();
+    InvalidateWorld();
+  }
   struct WorldPlacement {
     Vector3 position;
     Quaternion rotation;
@@ -100,6 +109,7 @@ class Transform {
   Vector3 _localScale{1, 1, 1};
   mutable WorldPlacement _world{};
   mutable bool _worldStale = true;
+  bool _identityRoot = true;  // IsIdentityRoot(), kept up to date by every change
 };
 
 }  // namespace engine
