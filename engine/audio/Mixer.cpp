@@ -97,6 +97,7 @@ void Mixer::SendCommand(uint32_t index, bool play) {
   view.command = (((view.command >> 1) + 1) << 1) | (play ? 1u : 0u);
   view.playing = play;
   _shared[index].command.store(view.command, std::memory_order_seq_cst);
+  _pumpIdle = false;
 }
 
 void Mixer::SetClip(VoiceId voice, AudioClipPtr clip) {
@@ -282,14 +283,21 @@ void Mixer::EndFrame(double seconds) {
 }
 
 void Mixer::Advance(int frames) noexcept {
-  _mixCount.fetch_add(1, std::memory_order_seq_cst);
-  const int sampleRate = _sampleRate.load(std::memory_order_relaxed);
   // Only the frame pump calls this, on the main thread, so the main thread's view of a voice
   // can be read: a voice that was last told to stop and has nothing sounding is skipped (it
-  // would only note the stop, which the next Play's new command word overrides anyway).
-  for (uint32_t i = 0; i < _voiceCount; ++i)
-    if (_views[i].playing || _render[i].active) RenderVoice(i, nullptr, frames, sampleRate);
+  // would only note the stop, which the next Play's new command word overrides anyway). Once a
+  // pass finds nothing sounding, nothing is done until the next command.
+  if (_pumpIdle) return;
   _mixCount.fetch_add(1, std::memory_order_seq_cst);
+  const int sampleRate = _sampleRate.load(std::memory_order_relaxed);
+  bool sounding = false;
+  for (uint32_t i = 0; i < _voiceCount; ++i)
+    if (_views[i].playing || _render[i].active) {
+      RenderVoice(i, nullptr, frames, sampleRate);
+      sounding = sounding || _render[i].active;
+    }
+  _mixCount.fetch_add(1, std::memory_order_seq_cst);
+  _pumpIdle = !sounding;
 }
 
 void Mixer::Mix(float* out, int frames) noexcept {

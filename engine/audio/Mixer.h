@@ -221,6 +221,7 @@ class Mixer {
   bool _deviceAttached = false;
   bool _warnedNoVoice = false;
   int _streams = 0;  // voices that hold an OggStream
+  bool _pumpIdle = false;  // the frame pump found nothing sounding and no command came since
   CaptureSink* _captureSink = nullptr;
   double _pumpRemainder = 0;  // frames owed to the frame pump, below one
   std::vector<float> _pumpBuffer;
