@@ -101,15 +101,16 @@ class Transform {
     for (Transform* child : _children) child->InvalidateWorld();
   }
 
-  SceneObject* _owner;
+  // What reading and moving a transform touches comes first, within one cache line.
   Transform* _parent = nullptr;
-  std::vector<Transform*> _children;
   Vector3 _localPosition{};
   Quaternion _localRotation{};
   Vector3 _localScale{1, 1, 1};
-  mutable WorldPlacement _world{};
-  mutable bool _worldStale = true;
   bool _identityRoot = true;  // IsIdentityRoot(), kept up to date by every change
+  mutable bool _worldStale = true;
+  SceneObject* _owner;
+  std::vector<Transform*> _children;
+  mutable WorldPlacement _world{};
 };
 
 }  // namespace engine
