@@ -2,6 +2,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "RunReport.h"
@@ -22,6 +24,10 @@ struct LoopSetup {
   // The demo takes its four pictures (logo, title, run, result) into this folder on its own.
   std::string demoShotsFolder;
   std::chrono::steady_clock::time_point processStart;
+  // The frame limit in the options only guards against a stuck bot: reaching it is a failure.
+  bool frameLimitIsGuard = false;
+  // Called after every frame with the frames run so far (the soak samples the process here).
+  std::function<void(engine::Engine&, int64_t frames)> afterFrame;
 };
 
 // Runs the game on `engine` until its frames, its runs or the user end it.
