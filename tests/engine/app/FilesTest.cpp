@@ -9,6 +9,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/app/Errors.h"
 
@@ -50,6 +51,29 @@ TEST_F(FilesTest, ExistsTellsFilesFoldersAndNothing) {
   EXPECT_TRUE(Files::Exists(PathOf("folder")));
   EXPECT_FALSE(Files::Exists(PathOf("missing")));
   EXPECT_FALSE(Files::Exists(PathOf("file/below-a-file")));
+}
+
+TEST_F(FilesTest, ALinkIsThereEvenWhenItLeadsNowhere) {
+  fs::create_symlink("missing", PathOf("broken"));
+  fs::create_symlink("loop-b", PathOf("loop-a"));
+  fs::create_symlink("loop-a", PathOf("loop-b"));
+  EXPECT_TRUE(Files::Exists(PathOf("broken")));
+  EXPECT_TRUE(Files::Exists(PathOf("loop-a")));
+}
+
+TEST_F(FilesTest, RemoveStaleTemporariesTakesOnlyTheInterruptedReplacesOfThatFile) {
+  WriteRaw("save", "the save");
+  WriteRaw("save.tmp-Ab3dE9", "half");
+  WriteRaw("save.tmp-000000", "half");
+  WriteRaw("save.tmp-Ab3dE", "keep");
+  WriteRaw("other.tmp-Ab3dE9", "keep");
+  fs::create_directory(PathOf("save.tmp-folder"));
+  const std::vector<std::string> removed = Files::RemoveStaleTemporaries(PathOf("save"));
+  EXPECT_EQ(std::set<std::string>(removed.begin(), removed.end()),
+            (std::set<std::string>{PathOf("save.tmp-Ab3dE9"), PathOf("save.tmp-000000")}));
+  EXPECT_EQ(Names(), (std::set<std::string>{"save", "save.tmp-Ab3dE", "other.tmp-Ab3dE9", "save.tmp-folder"}));
+  EXPECT_TRUE(Files::RemoveStaleTemporaries(PathOf("save")).empty());
+  EXPECT_TRUE(Files::RemoveStaleTemporaries(PathOf("no-folder/save")).empty());
 }
 
 TEST_F(FilesTest, ReadAllReturnsEveryByte) {
