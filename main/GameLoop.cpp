@@ -166,7 +166,7 @@ RunReport RunGameLoop(engine::Engine& engine, engine::sdl::SdlPlatform* desktop,
         report.failures.push_back("the picture " + shot + " of frame " + std::to_string(frame) + " could not be written");
     }
     ++frame;
-    if (setup.afterFrame) setup.afterFrame(engine, frame);
+    if (setup.afterFrame) setup.afterFrame(engine, LoopProgress{frame, bot ? bot->RunScores().size() : 0, game.Running()});
   }
   const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -18,6 +19,12 @@ class SdlPlatform;
 
 namespace snowlark {
 
+struct LoopProgress {
+  int64_t frames = 0;             // run so far
+  std::size_t runsFinished = 0;   // by the bot
+  bool running = false;           // a run is under way after this frame
+};
+
 struct LoopSetup {
   const ProgramOptions* options = nullptr;
   std::string mode;
@@ -26,8 +33,8 @@ struct LoopSetup {
   std::chrono::steady_clock::time_point processStart;
   // The frame limit in the options only guards against a stuck bot: reaching it is a failure.
   bool frameLimitIsGuard = false;
-  // Called after every frame with the frames run so far (the soak samples the process here).
-  std::function<void(engine::Engine&, int64_t frames)> afterFrame;
+  // Called after every frame (the soak samples the process here).
+  std::function<void(engine::Engine&, const LoopProgress&)> afterFrame;
 };
 
 // Runs the game on `engine` until its frames, its runs or the user end it.
