@@ -12,6 +12,7 @@
 #include "game/app/GameSetup.h"
 #include "game/services/SaveData.h"
 #include "game/services/SaveFileFormat.h"
+#include "game/services/SimpleSoundManager.h"
 #include "tests/game/services/SaveDataFixtures.h"
 
 namespace fs = std::filesystem;
@@ -66,6 +67,11 @@ TEST_F(SaveDataStartupTest, AGoodFileIsLoadedOnceQuietly) {
   EXPECT_EQ(save.GetBgmVolume(), 35);
   EXPECT_EQ(save.GetSeVolume(), 0);
   EXPECT_EQ(save.GetHighScore(), 4321);
+  // The stored volumes reach the sound manager, each from its own field.
+  snowlark::SimpleSoundManager* sound = snowlark::SimpleSoundManager::Instance();
+  ASSERT_NE(sound, nullptr);
+  EXPECT_FLOAT_EQ(sound->Volume().BgmVolume(), 0.35f);
+  EXPECT_FLOAT_EQ(sound->Volume().SeVolume(), 0.0f);
   EXPECT_EQ(Count(err, "save file"), 0u) << err;
   // Read once: a change to the file after start-up is not picked up by the running game.
   savetest::WriteRaw(path, SaveFileFormat::Write(SaveDataObject{1, 1, 1, 1}, true));
