@@ -81,12 +81,15 @@ TEST_F(TrackTest, ObstaclesGoBackToThePoolAtTheNearEnd) {
   scene->CreateEnemyPool();
   for (const Case& c : cases) {
     scene->CreateEnemy(c.from);
+    ASSERT_FALSE(scene->EnemyList().empty());
     Block* b = scene->EnemyList().back();
     scene->MoveEnemies(c.step);
     bool listed = std::find(scene->EnemyList().begin(), scene->EnemyList().end(), b) != scene->EnemyList().end();
     EXPECT_EQ(!listed, c.removed) << c.from << " by " << c.step;
     EXPECT_EQ(!b->GetSceneObject().ActiveSelf(), c.removed) << c.from << " by " << c.step;
-    if (c.removed) EXPECT_EQ(b->Position().z, c.from) << "a returned obstacle is not moved";
+    if (c.removed) {
+      EXPECT_EQ(b->Position().z, c.from) << "a returned obstacle is not moved";
+    }
     scene->MoveEnemies(100);  // clear the track for the next case
   }
 }
@@ -115,6 +118,7 @@ TEST_F(TrackTest, SpawnDistanceCarriesOverInsteadOfResetting) {
   EXPECT_EQ(spawnedAt, 12);
   float next = scene->SpawnRange();
   EXPECT_TRUE(next == 3 || next == 4 || next == 5) << "added to 0, not to 3: " << next;
+  ASSERT_FALSE(scene->EnemyList().empty());
   EXPECT_EQ(scene->EnemyList().back()->Position().z, 24.0f);
 }
 
