@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/app/Errors.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/services/SaveData.h"
 #include "game/services/SaveFileRecovery.h"
