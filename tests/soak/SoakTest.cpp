@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -43,14 +44,26 @@ struct Trend {
   std::size_t half = 1;  // samples in the earlier half
   std::size_t count[2] = {0, 0};
   double sum[2] = {0, 0};
+  double squares[2] = {0, 0};
   double peak[2] = {0, 0};
   void Add(double v) {
     const int h = count[0] < half ? 0 : 1;
     peak[h] = count[h] ? std::max(peak[h], v) : v;
     sum[h] += v;
+    squares[h] += v * v;
     ++count[h];
   }
   double Mean(int h) const { return count[h] ? sum[h] / static_cast<double>(count[h]) : 0; }
+  // The standard error of the difference of the two means: how far apart they fall by chance.
+  double ChanceGap() const {
+    double variance = 0;
+    for (int h = 0; h < 2; ++h) {
+      if (count[h] < 2) return 0;
+      const double n = static_cast<double>(count[h]);
+      variance += std::max(0.0, squares[h] / n - Mean(h) * Mean(h)) / n;
+    }
+    return std::sqrt(variance);
+  }
   std::string Describe() const {
     char text[128];
     std::snprintf(text, sizeof text, "mean %.1f then %.1f, peak %.0f then %.0f", Mean(0), Mean(1), peak[0], peak[1]);
@@ -60,7 +73,9 @@ struct Trend {
 
 void ExpectFlat(const char* what, const Trend& trend, double meanSlack, double peakSlack) {
   ASSERT_GT(trend.count[1], 0u) << what << ": too few runs to compare";
-  EXPECT_LE(trend.Mean(1), trend.Mean(0) + meanSlack) << what << " grow from run to run: " << trend.Describe();
+  // Short soaks (the checked build's) have noisier means; four standard errors is no chance.
+  const double slack = std::max(meanSlack, 4 * trend.ChanceGap());
+  EXPECT_LE(trend.Mean(1), trend.Mean(0) + slack) << what << " grow from run to run: " << trend.Describe();
   EXPECT_LE(trend.peak[1], trend.peak[0] + peakSlack) << what << " grow from run to run: " << trend.Describe();
 }
 
