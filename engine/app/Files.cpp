@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -150,6 +151,9 @@ void Files::Replace(const std::string& path, std::string_view bytes) {
   std::string temp = path + TEMPORARY_INFIX + "XXXXXX";
   int fd = Injected(ReplaceStep::Create) ? -1 : ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) throw FileError(path, Reason("cannot create a temporary file beside it", errno));
+  // Held until the file is closed (or the process dies): another copy of the game tidying the
+  // folder at its start leaves a save in progress alone.
+  ::flock(fd, LOCK_EX | LOCK_NB);
 
   auto fail = [&](const char* what) {
     int error = errno;
@@ -184,12 +188,18 @@ std::vector<std::string> Files::RemoveStaleTemporaries(const std::string& path) 
     if (!IsTemporaryName(name, prefix)) continue;
     struct stat info {};
     if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
-    if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) {
-      removed.push_back(folder + "/" + name);
-    } else if (errno != ENOENT && failure == 0) {
-      failure = errno;
-      failed = folder + "/" + name;
+    // A save still writing it holds its lock; one that was cut short holds nothing.
+    const int fd = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) {
+        removed.push_back(folder + "/" + name);
+      } else if (errno != ENOENT && failure == 0) {
+        failure = errno;
+        failed = folder + "/" + name;
+      }
     }
+    ::close(fd);
   }
   ::closedir(dir);
   if (failure != 0) throw FileError(failed, Reason("cannot remove the temporary file an interrupted save left", failure));

@@ -32,8 +32,8 @@ class Files {
 
   // Removes the temporary files that an interrupted Replace of `path` left beside it (its name,
   // ".tmp-" and six letters or digits; regular files only, nothing else) and returns their
-  // names. Call it before anything writes `path`. Throws FileError when the folder cannot be
-  // read or a file cannot be removed.
+  // names. A temporary file that a Replace still writes (in this or another process) is left
+  // alone. Throws FileError when the folder cannot be read or a file cannot be removed.
   static std::vector<std::string> RemoveStaleTemporaries(const std::string& path);
 
   // Renames `path` to the first free name among `path` + suffix, `path` + ".2" + suffix,
