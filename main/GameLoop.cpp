@@ -163,6 +163,7 @@ RunReport RunGameLoop(engine::Engine& engine, engine::sdl::SdlPlatform* desktop,
   report.drawCallsPerFrame = Median(runDrawCalls);
   report.allocationsPerRunFrame = runFrames ? static_cast<double>(runAllocations) / static_cast<double>(runFrames) : 0;
   report.peakRssMb = PeakRssMb();
+  report.platform = PlatformServicesReport::Capture(engine.IsQuitRequested());
   return report;
 }
 

@@ -19,6 +19,7 @@ std::string RunReport::ToJson() const {
   j["allocations_per_run_frame"] = allocationsPerRunFrame;
   j["peak_rss_mb"] = peakRssMb;
   j["screenshots"] = screenshots;
+  platform.AddTo(j);
   return j.dump(2);
 }
 

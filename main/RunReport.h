@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "PlatformServices.h"
+
 namespace snowlark {
 
 struct RunReport {
@@ -19,6 +21,7 @@ struct RunReport {
   double allocationsPerRunFrame = 0;  // mean over frames of a run
   double peakRssMb = 0;
   std::vector<std::string> screenshots;
+  PlatformServicesReport platform;
 
   std::string ToJson() const;
   // False, with a message on stderr naming the file, when it cannot be written.

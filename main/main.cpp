@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GameLoop.h"
+#include "PlatformServices.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -153,6 +154,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   const std::string assets = AssetsDir(argv[0]);
+  snowlark::ConfigurePlatformServices(options);
   // A bot left without a frame limit stops after its runs; this bounds a bot that gets stuck.
   if (options.autoplay && options.frames < 0) options.frames = 60 * 60 * 10 * options.runs;
   if (options.headless) return RunHeadless(options, assets, {});
