@@ -43,7 +43,10 @@ TEST_F(AdsScenarioTest, InterstitialsComeWhereDueMuteWhileUpAndTheBotPlaysOn) {
   std::vector<bool> shownAtResult;
   bool wasUp = false;
   int muteMismatches = 0, upOffResult = 0;
-  for (long frame = 0; frame < 60L * 60 * 60 && !bot.Finished(); ++frame) {
+  // After the last result the frames go on a second, for its interstitial to come up.
+  long framesAfterLast = 0;
+  for (long frame = 0; frame < 60L * 60 * 60 && framesAfterLast < 60; ++frame) {
+    if (bot.Finished()) ++framesAfterLast;
     h->Step();
     ASSERT_TRUE(Network().WaitIdle());
     sdk::ads::standin::ScreenState screen;
