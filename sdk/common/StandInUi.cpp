@@ -1,5 +1,6 @@
 #include "sdk/common/StandInUi.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/app/Application.h"
@@ -51,6 +52,8 @@ bool Contains(const engine::ui::RectTransform& rect, engine::Vector2 point) {
   const engine::Rect r = rect.ScreenRect();
   return point.x >= r.x && point.x <= r.x + r.width && point.y >= r.y && point.y <= r.y + r.height;
 }
+
+float DialogWidth(float preferred) { return std::min(preferred, engine::ui::Canvas::Size().x - 48.0f); }
 
 float DpToCanvas(float dp) {
   const float pixelsPerCanvasUnit = engine::ui::Canvas::ScaleFactor();

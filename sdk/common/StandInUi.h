@@ -38,6 +38,8 @@ engine::ui::Text* Label(engine::ui::RectTransform* rect, std::string_view text, 
                         engine::ui::TextAlignment alignment);
 // Whether the screen point (pixels) lies in the rectangle as it is on screen now.
 bool Contains(const engine::ui::RectTransform& rect, engine::Vector2 point);
+// A dialog's width: `preferred` canvas units, but never wider than the screen less a margin.
+float DialogWidth(float preferred);
 // Canvas units for `dp` density-independent pixels: on the desktop one window pixel is one dp.
 float DpToCanvas(float dp);
 

@@ -31,7 +31,7 @@ bool AdsWindow::InterstitialCloseButton(engine::Rect& out) {
   return true;
 }
 
-engine::ui::RectTransform* AdsWindow::MakeBanner(const char* name, AdSize size, const char* caption) {
+AdsWindow::Banner AdsWindow::MakeBanner(const char* name, AdSize size, const char* caption) {
   StandInStage& stage = *GetComponent<StandInStage>();
   engine::ui::RectTransform* edge = ui::Rect(name, &stage.CanvasRoot(), {0.5f, 0.0f}, {0, 0}, {0, 0});
   ui::Fill(edge, AD_EDGE);
@@ -39,18 +39,21 @@ engine::ui::RectTransform* AdsWindow::MakeBanner(const char* name, AdSize size, 
   ground->SetOffsetMin({2, 2});
   ground->SetOffsetMax({-2, -2});
   ui::Fill(ground, AD_GROUND);
-  const float big = size.height >= 100 ? 40.0f : 18.0f;
-  ui::Label(ui::Rect("Mark", &ground->GetTransform(), {0.0f, 1.0f}, {6, -3}, {90, 20}), "Test Ad", 16, AD_EDGE,
-            TextAlignment::UpperLeft);
-  ui::Label(ui::FullRect("Caption", &ground->GetTransform()), caption, big, AD_INK, TextAlignment::MiddleCenter);
+  Banner banner;
+  banner.frame = edge;
+  banner.size = size;
+  banner.mark = ui::Label(ui::FullRect("Mark", &ground->GetTransform()), "Test Ad", 10, AD_EDGE, TextAlignment::UpperLeft);
+  banner.caption = ui::Label(ui::FullRect("Caption", &ground->GetTransform()), caption, 14, AD_INK, TextAlignment::MiddleCenter);
   edge->GetSceneObject().SetActive(false);
-  Place(edge, size);
-  return edge;
+  Place(banner);
+  return banner;
 }
 
-void AdsWindow::Place(engine::ui::RectTransform* banner, AdSize size) {
-  banner->SetSizeDelta({ui::DpToCanvas(static_cast<float>(size.width)), ui::DpToCanvas(static_cast<float>(size.height))});
-  banner->SetAnchoredPosition({0, 0});
+void AdsWindow::Place(const Banner& banner) {
+  banner.frame->SetSizeDelta({ui::DpToCanvas(static_cast<float>(banner.size.width)), ui::DpToCanvas(static_cast<float>(banner.size.height))});
+  banner.frame->SetAnchoredPosition({0, 0});
+  banner.mark->SetFontSize(ui::DpToCanvas(10));
+  banner.caption->SetFontSize(ui::DpToCanvas(banner.size.height >= 100 ? 24.0f : 14.0f));
 }
 
 void AdsWindow::Awake() {
@@ -87,10 +90,10 @@ void AdsWindow::OnDestroy() {
 void AdsWindow::Update() {
   AdsNetwork::Instance().Snapshot(_screen);
   // Sizes follow the screen: dp stay dp whatever the window's size.
-  if (_screen.banner) Place(_banner, AdSize::Banner());
-  if (_screen.rectangle) Place(_rectangle, AdSize::MediumRectangle());
-  _banner->GetSceneObject().SetActive(_screen.banner);
-  _rectangle->GetSceneObject().SetActive(_screen.rectangle);
+  if (_screen.banner) Place(_banner);
+  if (_screen.rectangle) Place(_rectangle);
+  _banner.frame->GetSceneObject().SetActive(_screen.banner);
+  _rectangle.frame->GetSceneObject().SetActive(_screen.rectangle);
   if (_screen.interstitial != _interstitial) _closePressed = false;
   _interstitial = _screen.interstitial;
   const float close = ui::DpToCanvas(CLOSE_SIZE_DP);

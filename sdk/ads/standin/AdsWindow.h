@@ -33,11 +33,18 @@ class AdsWindow final : public engine::Component, public StandInWindow {
   void OnDestroy() override;
 
  private:
-  engine::ui::RectTransform* MakeBanner(const char* name, AdSize size, const char* caption);
-  void Place(engine::ui::RectTransform* banner, AdSize size);
+  // A placeholder banner: its frame and its two labels, sized in dp.
+  struct Banner {
+    engine::ui::RectTransform* frame = nullptr;
+    engine::ui::Text* mark = nullptr;
+    engine::ui::Text* caption = nullptr;
+    AdSize size;
+  };
+  Banner MakeBanner(const char* name, AdSize size, const char* caption);
+  static void Place(const Banner& banner);
 
-  engine::ui::RectTransform* _banner = nullptr;
-  engine::ui::RectTransform* _rectangle = nullptr;
+  Banner _banner;
+  Banner _rectangle;
   engine::ui::RectTransform* _fullScreen = nullptr;
   engine::ui::RectTransform* _closeButton = nullptr;
   engine::ui::RectTransform* _closePressLook = nullptr;

@@ -71,6 +71,11 @@ void AlertDialogWindow::Update() {
     _showing = any;
     _pressed = 0;
     if (any) {
+      // Fits the screen as it is now; the texts wrap inside.
+      const float width = ui::DialogWidth(620);
+      _card->SetSizeDelta({width, 360});
+      _title->GetSceneObject().GetComponent<engine::ui::RectTransform>()->SetSizeDelta({width - 80, 56});
+      _message->GetSceneObject().GetComponent<engine::ui::RectTransform>()->SetSizeDelta({width - 80, 110});
       _title->SetText(_content.title);
       _message->SetText(_content.message);
       _positiveText->SetText(_content.positiveText);

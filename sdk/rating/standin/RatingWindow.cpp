@@ -33,14 +33,14 @@ void RatingWindow::Awake() {
   StandInStage& stage = *GetComponent<StandInStage>();
   _root = ui::FullRect("RatingPrompt", &stage.CanvasRoot());
   ui::Fill(_root, ui::Scrim);
-  engine::ui::RectTransform* card = ui::Rect("Card", &_root->GetTransform(), {0.5f, 0.5f}, {0, 0}, {620, 620});
-  ui::Fill(card, ui::DialogSurface, "Rounded:12");
-  _title = ui::Label(ui::Rect("Title", &card->GetTransform(), {0.5f, 1.0f}, {0, -36}, {560, 56}), "", 40, ui::DialogText,
+  _card = ui::Rect("Card", &_root->GetTransform(), {0.5f, 0.5f}, {0, 0}, {620, 620});
+  ui::Fill(_card, ui::DialogSurface, "Rounded:12");
+  _title = ui::Label(ui::Rect("Title", &_card->GetTransform(), {0.5f, 1.0f}, {0, -36}, {560, 56}), "", 40, ui::DialogText,
                      TextAlignment::MiddleCenter);
-  _message = ui::Label(ui::Rect("Message", &card->GetTransform(), {0.5f, 1.0f}, {0, -110}, {540, 150}), "", 30,
+  _message = ui::Label(ui::Rect("Message", &_card->GetTransform(), {0.5f, 1.0f}, {0, -110}, {540, 150}), "", 30,
                        ui::DialogSecondaryText, TextAlignment::UpperCenter);
   for (int i = 0; i < CHOICES; ++i) {
-    _buttons[i] = ui::Rect("Answer", &card->GetTransform(), {0.5f, 0.0f}, {0, 230.0f - 100.0f * static_cast<float>(i)}, {540, 84});
+    _buttons[i] = ui::Rect("Answer", &_card->GetTransform(), {0.5f, 0.0f}, {0, 230.0f - 100.0f * static_cast<float>(i)}, {540, 84});
     ui::Fill(_buttons[i], i == 0 ? engine::Color{0.0f, 0.47f, 0.42f, 1.0f} : engine::Color{0.93f, 0.93f, 0.93f, 1.0f}, "Rounded:10");
     _pressLooks[i] = ui::FullRect("PressLook", &_buttons[i]->GetTransform());
     ui::Fill(_pressLooks[i], ui::PressedTint, "Rounded:10");
@@ -66,6 +66,11 @@ void RatingWindow::Update() {
     _labels[1]->SetText(texts.postponeButton);
     _labels[2]->SetText(texts.rejectButton);
     _pressed = -1;
+    const float width = ui::DialogWidth(620);
+    _card->SetSizeDelta({width, 620});
+    _title->GetSceneObject().GetComponent<engine::ui::RectTransform>()->SetSizeDelta({width - 60, 56});
+    _message->GetSceneObject().GetComponent<engine::ui::RectTransform>()->SetSizeDelta({width - 80, 150});
+    for (engine::ui::RectTransform* button : _buttons) button->SetSizeDelta({width - 80, 84});
   }
   _showing = showing;
   _root->GetSceneObject().SetActive(showing);

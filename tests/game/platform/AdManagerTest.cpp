@@ -47,23 +47,23 @@ class AdManagerTest : public gametest::PlatformFixture {
 // One kind of ad behind the facade, so the three load-and-refuse cycles share one table.
 struct Kind {
   const char* name;
-  bool (AdManager::*load)();
+  bool (*load)(AdManager&);
   const sdk::ads::AdHandle& (*current)(AdManager&);
 };
 const Kind KINDS[] = {
-    {"banner", &AdManager::LoadBanner, [](AdManager& a) -> const sdk::ads::AdHandle& { return a.CurrentBanner(); }},
-    {"rectangle", &AdManager::LoadBannerRectangle, [](AdManager& a) -> const sdk::ads::AdHandle& { return a.CurrentBannerRectangle(); }},
-    {"interstitial", &AdManager::LoadInterstitial, [](AdManager& a) -> const sdk::ads::AdHandle& { return a.CurrentInterstitial(); }},
+    {"banner", [](AdManager& a) { return a.LoadBanner(); }, [](AdManager& a) -> const sdk::ads::AdHandle& { return a.CurrentBanner(); }},
+    {"rectangle", [](AdManager& a) { return a.LoadBannerRectangle(); }, [](AdManager& a) -> const sdk::ads::AdHandle& { return a.CurrentBannerRectangle(); }},
+    {"interstitial", [](AdManager& a) { return a.LoadInterstitial(); }, [](AdManager& a) -> const sdk::ads::AdHandle& { return a.CurrentInterstitial(); }},
 };
 
 TEST_F(AdManagerTest, SecondLoadWhileThePluginIsStillLoadingIsRefusedAndMakesNoSecondObject) {
   SetMode(FillMode::Slow);
   for (const Kind& kind : KINDS) {
     SCOPED_TRACE(kind.name);
-    EXPECT_TRUE((ads->*kind.load)());
+    EXPECT_TRUE(kind.load(*ads));
     const sdk::ads::AdHandle first = kind.current(*ads);
     h->StepSeconds(1);
-    EXPECT_FALSE((ads->*kind.load)());
+    EXPECT_FALSE(kind.load(*ads));
     EXPECT_TRUE(kind.current(*ads).SameObject(first));
   }
   EXPECT_EQ(Network().LoadsIssued(), 3);
@@ -73,10 +73,10 @@ TEST_F(AdManagerTest, LoadedAdsRefuseFurtherLoadsUntilResetAndFailedOnesLoadAnew
   for (const Kind& kind : KINDS) {
     SCOPED_TRACE(kind.name);
     SetMode(FillMode::Fill);
-    ASSERT_TRUE((ads->*kind.load)());
+    ASSERT_TRUE(kind.load(*ads));
     StepAndSettle(1);
     const sdk::ads::AdHandle loaded = kind.current(*ads);
-    EXPECT_FALSE((ads->*kind.load)());
+    EXPECT_FALSE(kind.load(*ads));
     EXPECT_TRUE(kind.current(*ads).SameObject(loaded));
   }
   const sdk::ads::AdHandle bannerBefore = ads->CurrentBanner();
