@@ -27,7 +27,7 @@ class LeaderboardStore {
 
   mutable std::mutex _mutex;
   std::string _loadedPath;
-  std::map<std::string, int64_t> _best;  // one entry per leaderboard id the game uses
+  std::map<std::string, int64_t> _best;  // by the digest of each leaderboard id the game uses
   int _submissions = 0;
 };
 
