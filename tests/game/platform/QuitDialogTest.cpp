@@ -21,6 +21,7 @@ namespace {
 
 class QuitDialogTest : public gametest::PlatformFixture {
  protected:
+  explicit QuitDialogTest(engine::testing::HarnessOptions options = gametest::GameOptions()) : PlatformFixture(options) {}
   void SetUp() override {
     PlatformFixture::SetUp();
     h->Boot({"TitleScene"});
@@ -108,6 +109,35 @@ TEST_F(QuitDialogTest, QuitCheckBeforeAnyDialogDoesNothing) {
   AndroidEscape::QuitCheck();
   h->StepSeconds(0.5);
   EXPECT_FALSE(h->GetEngine().IsQuitRequested());
+}
+
+// On Android the back key arrives as Escape; Backspace is nothing there.
+class AndroidQuitDialogTest : public QuitDialogTest {
+ protected:
+  static engine::testing::HarnessOptions Android() {
+    engine::testing::HarnessOptions o = gametest::GameOptions();
+    o.platform = engine::RuntimePlatform::Android;
+    return o;
+  }
+  AndroidQuitDialogTest() : QuitDialogTest(Android()) {}
+};
+
+TEST_F(AndroidQuitDialogTest, EscapeIsTheBackKey) {
+  h->PressKey(engine::KeyCode::Backspace);
+  h->Step(2);
+  ASSERT_TRUE(JavaVm::Instance().WaitUiThreadIdle());
+  EXPECT_EQ(Dialogs(), 0u);
+  h->PressKey(engine::KeyCode::Escape);
+  h->Step();
+  ASSERT_TRUE(JavaVm::Instance().WaitUiThreadIdle());
+  h->Step(2);
+  EXPECT_EQ(Dialogs(), 1u);
+  // The dialog is not cancelable: Escape, Android's back, leaves it up.
+  h->PressKey(engine::KeyCode::Escape);
+  h->Step();
+  ASSERT_TRUE(JavaVm::Instance().WaitUiThreadIdle());
+  h->Step(2);
+  EXPECT_EQ(Dialogs(), 1u);
 }
 
 TEST(QuitDialogThreadTest, TheDialogCanOnlyBeBuiltOnTheUiThread) {
