@@ -148,7 +148,9 @@ void AutoPlayer::PlayResult(engine::InputState& input, GameScene& scene) {
     input.SetPointerHeld(false);
     return;
   }
-  Tap(input, Centre(scene._resultView->_buttonRetry));
+  const bool toTitle = _options.titleEveryRuns > 0 && _scores.size() % static_cast<std::size_t>(_options.titleEveryRuns) == 0 &&
+                       scene._resultView->_buttonTitle;
+  Tap(input, Centre(toTitle ? scene._resultView->_buttonTitle : scene._resultView->_buttonRetry));
 }
 
 bool AutoPlayer::WantsLeft(GameScene& scene) {

@@ -28,6 +28,9 @@ struct AutoPlayerOptions {
   int runs = 1;         // runs to play; after the last result it stops touching
   // How it answers the rating prompt: 0 rate, 1 remind me later, 2 no thanks.
   int ratingAnswer = 1;
+  // After every this many runs it goes back to the title (Title on the result) instead of
+  // Retry, as a person does now and then; 0: always Retry.
+  int titleEveryRuns = 0;
 };
 
 class AutoPlayer {

@@ -9,6 +9,7 @@
 
 #include "engine/BuildSettings.h"
 #include "engine/app/Application.h"
+#include "game/debug/AutoPlayer.h"
 #include "game/ui/TitleView.h"
 #include "sdk/leaderboard/Leaderboard.h"
 #include "sdk/rating/RatingPrompt.h"
@@ -127,6 +128,25 @@ TEST_F(JapaneseRatingTest, PromptIsInJapanese) {
   EXPECT_EQ(texts.rateButton, "評価する");
   EXPECT_EQ(texts.postponeButton, "あとで");
   EXPECT_EQ(texts.rejectButton, "評価しない");
+}
+
+class BotRatingTest : public gametest::PlatformFixture {};
+
+// The bot goes back to the title every third run, finds the prompt there and answers "Remind me
+// later", which starts the count again: seven runs, two prompts.
+TEST_F(BotRatingTest, TheBotAnswersRemindMeLaterAndPlaysOn) {
+  snowlark::AutoPlayerOptions options;
+  options.runs = 7;
+  options.seed = 3;
+  options.titleEveryRuns = 3;
+  snowlark::AutoPlayer bot(options);
+  bot.Install(h->GetEngine());
+  h->Boot(snowlark::FirstScenes());
+  ASSERT_TRUE(StepUntil([&] { return bot.Finished(); }, 60 * 20));
+  EXPECT_EQ(RatingStore::Instance().PromptsShown(), 2);
+  EXPECT_EQ(RatingStore::Instance().Counter(), 1);
+  EXPECT_EQ(RatingStore::Instance().StoredAnswer(), sdk::rating::standin::Answer::None);
+  EXPECT_TRUE(h->Platform().OpenedUrls().empty());
 }
 
 class LeaderboardTest : public gametest::PlatformFixture {};
