@@ -1,5 +1,5 @@
 # The two commands a fresh Debian 12 machine needs: `make play` and `make test`.
-.PHONY: play test check deps build-debug build-release bench clean
+.PHONY: play test test-tsan check deps build-debug build-release build-tsan bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -23,6 +23,14 @@ check:
 test: check build-debug build-release
 	ctest --preset debug
 	ctest --preset release
+
+# The tests of the stand-ins' threads under ThreadSanitizer (its own build: it cannot mix with ASan).
+build-tsan: deps
+	cmake --preset tsan >/dev/null
+	cmake --build --preset tsan
+
+test-tsan: build-tsan
+	ctest --preset tsan
 
 bench: build-release
 	./build/release/snowlark_bench

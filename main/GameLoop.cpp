@@ -103,6 +103,7 @@ RunReport RunGameLoop(engine::Engine& engine, engine::sdl::SdlPlatform* desktop,
     AutoPlayerOptions botOptions;
     botOptions.runs = options.runs;
     botOptions.seed = options.seed.value_or(1);
+    botOptions.titleEveryRuns = 5;  // now and then back to the title, where the rating prompt waits
     bot = std::make_unique<AutoPlayer>(botOptions);
     bot->Install(engine);
   }
@@ -188,6 +189,7 @@ RunReport RunGameLoop(engine::Engine& engine, engine::sdl::SdlPlatform* desktop,
   report.drawCallsPerFrame = runDrawCalls.Percentile(0.5);
   report.allocations = {allocations.OursPerFrame(), allocations.DriverPerFrame()};
   report.peakRssMb = PeakRssMb();
+  report.platform = PlatformServicesReport::Capture(engine.IsQuitRequested());
   return report;
 }
 

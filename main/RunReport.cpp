@@ -31,6 +31,7 @@ std::string RunReport::ToJson() const {
   WriteAllocationFigures(j, allocations);
   j["peak_rss_mb"] = peakRssMb;
   j["screenshots"] = screenshots;
+  platform.AddTo(j);
   return j.dump(2);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AllocationFigures.h"
+#include "PlatformServices.h"
 
 namespace snowlark {
 
@@ -29,6 +30,7 @@ struct RunReport {
   // What was asked for and not done (a picture not written, a frame never reached, a bot that
   // did not finish its runs). Not part of the JSON; each makes the program exit non-zero.
   std::vector<std::string> failures;
+  PlatformServicesReport platform;
 
   std::string ToJson() const;
   // False, with a message on stderr naming the file, when it cannot be written.

@@ -13,6 +13,7 @@
 #include "BotFrameLimit.h"
 #include "DataFolder.h"
 #include "GameLoop.h"
+#include "PlatformServices.h"
 #include "engine/audio/Mixer.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlAudioDevice.h"
@@ -174,6 +175,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   const std::string assets = AssetsDir(argv[0]);
+  snowlark::ConfigurePlatformServices(options);
   // A bot left without a frame limit stops after its runs; this bounds a bot that gets stuck.
   const bool frameLimitIsGuard = options.autoplay && options.frames < 0;
   if (frameLimitIsGuard) options.frames = snowlark::BotFrameLimit(options.runs);

@@ -32,6 +32,9 @@ class InputState {
     _keysHeld.reset(Index(key));
   }
 
+  // A window above the game takes this frame's key presses: the game sees no key go down.
+  void ConsumeKeyPresses() { _keysDown.reset(); }
+
   bool PointerHeld() const { return _pointerHeld; }
   Vector2 PointerPosition() const { return _pointerPosition; }
   bool KeyDown(KeyCode key) const { return _keysDown.test(Index(key)); }

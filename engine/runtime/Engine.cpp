@@ -101,6 +101,7 @@ void Engine::Frame() {
   _input.BeginFrame();
   _platform.PollEvents(_input);
   if (_inputHook) _inputHook(_input);
+  RunStage(FrameStage::Input);
   if (_platform.CloseRequested()) _quitRequested = true;
   _clock.Advance(delta);
 

@@ -3,7 +3,7 @@
 // The core reaches it through CoreServices; the subsystems above the core through Current().
 //
 // One frame, in this order:
-//   1. platform events into the input state
+//   1. platform events into the input state, then the input hook  -- FrameStage::Input
 //   2. scene loads requested during the previous frame (single: unload all but the persistent
 //      scene, then build); new components get Awake/OnEnable at once
 //   3. physics step (trigger contacts)              -- FrameStage::Physics
@@ -44,7 +44,10 @@ namespace render {
 class RenderWorld;
 }
 
-enum class FrameStage { Physics, UiEvents, Render, Count };
+// Input runs right after the platform's events and the input hook: a window above the game (a
+// native dialog, a full-screen advert) takes the pointer and the keys there, before the game
+// sees them.
+enum class FrameStage { Input, Physics, UiEvents, Render, Count };
 
 // A subsystem's work at one point of the frame (physics, UI events, render passes).
 class FrameStep {

@@ -2,8 +2,11 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/debug/DebugManager.h"
+#include "game/platform/AppPluginCode.h"
+#include "sdk/android/JavaBridge.h"
 #include "game/services/SaveData.h"
 #include "game/services/SaveFileRecovery.h"
 #include "game/services/ScreenMonitor.h"
@@ -23,7 +26,15 @@ void AppDelegate::RuntimeInitializeApplication() {
     engine::SceneManager::LoadScene(INITIALIZE_SCENE_NAME, engine::LoadSceneMode::Additive);
 }
 
-void AppDelegate::RuntimeInitialize() { ScreenMonitor::Init(); }
+void AppDelegate::RuntimeInitialize() {
+  try {
+    AppPluginCode::SetupFlurryAnalytics();
+  } catch (const sdk::android::JavaException& e) {
+    // Analytics is the plugin's business; the game plays on without it.
+    engine::LogError(std::string("analytics could not start: ") + e.what());
+  }
+  ScreenMonitor::Init();
+}
 
 void AppDelegate::ServiceInitialize() {
   if (DebugManager* debug = DebugManager::Instance()) debug->Init();

@@ -57,6 +57,7 @@ std::string ProgramUsage() {
          "  --safe-area X,Y,W,H   safe area in pixels, origin bottom-left\n"
          "  --lang CODE           system language, e.g. en or ja\n"
          "  --platform NAME       android or desktop (chooses the back key)\n"
+         "  --ads MODE            the stand-in ads network: fill (default), nofill, slow or never\n"
          "  --screenshot F:FILE   write frame F as a PNG to FILE (may be given more than once)\n"
          "  --report FILE         write a JSON summary: runs, best, frame rate, start-up time, ...\n"
          "  --help                this text\n";
@@ -121,6 +122,9 @@ ParseResult ParseProgramOptions(const std::vector<std::string>& args) {
     } else if (flag == "--platform") {
       if (!value(o.platform) || (o.platform != "android" && o.platform != "desktop"))
         return fail("--platform needs android or desktop");
+    } else if (flag == "--ads") {
+      if (!value(o.ads) || (o.ads != "fill" && o.ads != "nofill" && o.ads != "slow" && o.ads != "never"))
+        return fail("--ads needs fill, nofill, slow or never");
     } else {
       return fail("unknown flag \"" + flag + "\"");
     }

@@ -37,6 +37,7 @@ struct ProgramOptions {
   std::optional<engine::Rect> safeArea;
   std::string language;  // empty: the system's
   std::string platform;  // "desktop" or "android"; empty: where it runs
+  std::string ads = "fill";  // how the stand-in ads network answers: fill, nofill, slow or never
 };
 
 struct ParseResult {

@@ -17,6 +17,8 @@
 #include "game/ui/FadeManager.h"
 #include "game/ui/ResultView.h"
 #include "game/ui/TitleView.h"
+#include "sdk/ads/standin/AdsWindow.h"
+#include "sdk/rating/standin/RatingWindow.h"
 
 namespace snowlark {
 
@@ -54,6 +56,7 @@ void AutoPlayer::Apply(engine::InputState& input) {
     _held = false;
     return;
   }
+  if (PlayWindow(input)) return;
   FindScene();
   if (GameScene* scene = _gameScene.Get()) {
     if (scene->_resultView && scene->_resultView->IsVisible())
@@ -84,6 +87,29 @@ bool AutoPlayer::Tap(engine::InputState& input, engine::Vector2 at) {
   input.SetPointer(true, at);
   _held = true;
   return false;
+}
+
+bool AutoPlayer::PlayWindow(engine::InputState& input) {
+  engine::Rect button;
+  const bool advert = sdk::ads::standin::AdsWindow::InterstitialCloseButton(button);
+  const bool prompt = !advert && sdk::rating::standin::RatingWindow::ButtonRect(
+                                     static_cast<sdk::rating::standin::Choice>(std::clamp(_options.ratingAnswer, 0, 2)), button);
+  if (!advert && !prompt) {
+    _windowFrames = 0;
+    return false;
+  }
+  if (_windowFrames++ == 0) {
+    // A second or two on the advert before finding its close button; a little less for a prompt.
+    std::uniform_int_distribution<int> wait(advert ? 60 : 40, advert ? 120 : 80);
+    _windowWait = wait(_random);
+  }
+  if (_windowFrames < _windowWait) {
+    input.SetPointerHeld(false);
+    _held = false;
+    return true;
+  }
+  if (Tap(input, {button.x + button.width * 0.5f, button.y + button.height * 0.5f})) _windowFrames = 1;
+  return true;
 }
 
 void AutoPlayer::FindScene() {
@@ -122,7 +148,9 @@ void AutoPlayer::PlayResult(engine::InputState& input, GameScene& scene) {
     input.SetPointerHeld(false);
     return;
   }
-  Tap(input, Centre(scene._resultView->_buttonRetry));
+  const bool toTitle = _options.titleEveryRuns > 0 && _scores.size() % static_cast<std::size_t>(_options.titleEveryRuns) == 0 &&
+                       scene._resultView->_buttonTitle;
+  Tap(input, Centre(toTitle ? scene._resultView->_buttonTitle : scene._resultView->_buttonRetry));
 }
 
 bool AutoPlayer::WantsLeft(GameScene& scene) {

@@ -26,6 +26,11 @@ struct AutoPlayerOptions {
   float skill = 0.9f;  // 0..1
   uint64_t seed = 1;
   int runs = 1;         // runs to play; after the last result it stops touching
+  // How it answers the rating prompt: 0 rate, 1 remind me later, 2 no thanks.
+  int ratingAnswer = 1;
+  // After every this many runs it goes back to the title (Title on the result) instead of
+  // Retry, as a person does now and then; 0: always Retry.
+  int titleEveryRuns = 0;
 };
 
 class AutoPlayer {
@@ -43,6 +48,9 @@ class AutoPlayer {
   bool Finished() const { return static_cast<int>(_scores.size()) >= _options.runs && _onResult; }
 
  private:
+  // A window above the game (a full-screen advert, a prompt): answered after a moment, as a
+  // person reads it first. True while one is up.
+  bool PlayWindow(engine::InputState& input);
   void PlayTitle(engine::InputState& input);
   void PlayRun(engine::InputState& input, GameScene& scene);
   void PlayResult(engine::InputState& input, GameScene& scene);
@@ -59,6 +67,8 @@ class AutoPlayer {
   bool _held = false;
   int _tapCooldown = 0;
   int _titleFrames = 0;
+  int _windowFrames = 0;     // frames the current window has been up
+  int _windowWait = 0;       // frames to look at it before answering
   int _reactionFrames = 0;   // frames left before a new decision is carried out
   bool _pendingLeft = false;
   bool _decidedLeft = false;

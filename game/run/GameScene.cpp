@@ -9,6 +9,7 @@
 #include "engine/app/Errors.h"
 #include "game/app/Define.h"
 #include "game/app/GameEnv.h"
+#include "game/platform/AdManager.h"
 #include "game/run/ObjectPool.h"
 #include "game/run/Player.h"
 #include "game/services/SaveData.h"
@@ -19,6 +20,9 @@
 #include "game/ui/FadeManager.h"
 #include "game/ui/StatusView.h"
 #include "game/ui/UIUtils.h"
+#include "engine/BuildSettings.h"
+#include "sdk/leaderboard/Leaderboard.h"
+#include "sdk/rating/RatingPrompt.h"
 
 namespace snowlark {
 
@@ -43,6 +47,12 @@ void GameScene::Start() {
   if (_pauseView) _pauseView->Init(&_pauseListener);
   if (_resultView) _resultView->Init(&_resultListener);
   if (_optionView) _optionView->Init(&_optionListener);
+  if (AdManager* ads = AdManager::Instance()) {
+    ads->LoadBannerRectangle();
+    ads->LoadInterstitial();
+    // The title's bottom banner is not shown in the run.
+    ads->HideBanner();
+  }
   StartRoutine(CoStart());
 }
 
@@ -109,6 +119,9 @@ engine::Routine GameScene::CoGameResult() {
     highScore = save.GetHighScore();
   }
   GameEnv::ClearGame(realScore, isNewScore);
+  sdk::rating::RatingPrompt::IncrementCustomEventCount();
+  // The best score, not this run's, whenever this run is not a new best.
+  sdk::leaderboard::Leaderboard::SubmitScore(static_cast<int64_t>(highScore), engine::build::LeaderboardId);
   co_await engine::WaitForSeconds{1.0f};
   if (_resultView) {
     _resultView->Show();
@@ -117,6 +130,10 @@ engine::Routine GameScene::CoGameResult() {
     _resultView->SetNewRecord(isNewScore);
   }
   if (_maskView) _maskView->SetActive(true);
+  if (AdManager* ads = AdManager::Instance()) {
+    ads->ShowBannerRectangle();
+    if (GameEnv::IsInterstitial() && ads->IsInterstitialLoaded()) ads->ShowInterstitial();
+  }
 }
 
 void GameScene::ScreenTouchControl() {
@@ -160,24 +177,28 @@ void GameScene::OnButtonClickPause() {
   engine::Time::SetTimeScale(0);
   if (_pauseView) _pauseView->Show();
   if (_maskView) _maskView->SetActive(true);
+  if (AdManager* ads = AdManager::Instance()) ads->ShowBannerRectangle();
 }
 
 void GameScene::OnPauseBack() {
   engine::Time::SetTimeScale(1);
   if (_pauseView) _pauseView->Hide();
   if (_maskView) _maskView->SetActive(false);
+  HideBannerRectangle();
 }
 
 void GameScene::OnPauseRetry() {
   // The fade runs on scaled time, and the track must stand still under it.
   engine::Time::SetTimeScale(1);
   GameEnv::SetScrollSpeed(0);
+  HideBannerRectangle();
   JumpScene("GameScene");
 }
 
 void GameScene::OnPauseTitle() {
   engine::Time::SetTimeScale(1);
   GameEnv::SetScrollSpeed(0);
+  HideBannerRectangle();
   JumpScene("TitleScene");
 }
 
@@ -191,8 +212,19 @@ void GameScene::OnOptionBack() {
   if (_optionView) _optionView->Hide();
 }
 
-void GameScene::OnResultRetry() { JumpScene("GameScene"); }
-void GameScene::OnResultTitle() { JumpScene("TitleScene"); }
+void GameScene::OnResultRetry() {
+  HideBannerRectangle();
+  JumpScene("GameScene");
+}
+
+void GameScene::OnResultTitle() {
+  HideBannerRectangle();
+  JumpScene("TitleScene");
+}
+
+void GameScene::HideBannerRectangle() {
+  if (AdManager* ads = AdManager::Instance()) ads->HideBannerRectangle();
+}
 
 void GameScene::PauseListener::OnButtonClickBack() { owner->OnPauseBack(); }
 void GameScene::PauseListener::OnButtonClickRetry() { owner->OnPauseRetry(); }

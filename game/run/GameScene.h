@@ -106,6 +106,7 @@ class GameScene : public engine::Component, public ControlView::IListener {
   engine::Routine CoJumpScene(std::string name);
   void ScreenTouchControl();
   void JumpScene(const std::string& name);
+  void HideBannerRectangle();
 
   float _score = 0;
   float _spawnRange = 0;

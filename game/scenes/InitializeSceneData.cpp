@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/app/AppDelegate.h"
 #include "game/scenes/DebugOverlay.h"
+#include "game/platform/AdManager.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/scenes/Scenes.h"
 #include "game/services/SimpleSoundManager.h"
@@ -34,6 +35,9 @@ void BuildInitializeScene(engine::Scene&) {
   engine::SceneObject::Create("AppDelegate")->AddComponent<AppDelegate>();
   engine::SceneObject::Create("SimpleTouchManager")->AddComponent<SimpleTouchManager>();
   engine::SceneObject::Create("SimpleSoundManager")->AddComponent<SimpleSoundManager>();
+  // The ads facade's two mock objects stand for the banners in the editor only; the game has
+  // none, so both stay empty.
+  engine::SceneObject::Create("AdManager")->AddComponent<AdManager>();
   BuildFadeCover();
   BuildDebugOverlay();
 }

@@ -3,12 +3,17 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "game/app/Define.h"
+#include "game/platform/AdManager.h"
 #include "game/services/SimpleTouchManager.h"
 #include "game/ui/FadeManager.h"
 
 namespace snowlark {
 
 void LogoScene::Start() {
+  if (AdManager* ads = AdManager::Instance()) {
+    ads->LoadBanner();
+    ads->ShowBanner();
+  }
   // A zero-length fade-out puts the black cover up at once; the fade-in then clears it, so the
   // logo opens out of black.
   if (FadeManager* fade = FadeManager::Instance()) {

@@ -6,11 +6,15 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "game/app/Define.h"
+#include "game/app/GameEnv.h"
+#include "game/platform/AdManager.h"
+#include "game/platform/AndroidEscape.h"
 #include "game/services/SimpleSoundManager.h"
 #include "game/services/SimpleTouchManager.h"
 #include "game/services/SoundIds.h"
 #include "game/ui/FadeManager.h"
 #include "game/ui/UIUtils.h"
+#include "sdk/rating/RatingPrompt.h"
 
 namespace snowlark {
 
@@ -30,6 +34,10 @@ void TitleScene::Start() {
   if (_titleView) _titleView->Init(this);
   if (_aboutView) _aboutView->Init(&_aboutListener);
   if (_optionView) _optionView->Init(&_optionListener);
+  if (AdManager* ads = AdManager::Instance()) {
+    ads->LoadBanner();
+    ads->ShowBanner();
+  }
   _modelRotate = MODEL_START_ANGLE;
   _modelTransform = _model ? &_model->GetTransform() : nullptr;
   StartRoutine(CoStart());
@@ -40,9 +48,26 @@ engine::Routine TitleScene::CoStart() {
   co_await engine::EndOfFrame{};
   if (_titleView) _titleView->Show();
   if (SimpleSoundManager* sound = SimpleSoundManager::Instance()) sound->PlayBgm(static_cast<int>(BgmId::Title));
+  if (GameEnv::ClearCount() > 0) StartRoutine(CoRateApp());
 }
 
-void TitleScene::Update() { UpdateModel(); }
+engine::Routine TitleScene::CoRateApp() {
+  co_await engine::WaitForSeconds{RATE_APP_DELAY};
+  const bool japanese = engine::Application::Language() == engine::SystemLanguage::Japanese;
+  // The package decides from its own counter whether the prompt really shows.
+  if (japanese)
+    sdk::rating::RatingPrompt::ShowPromptIfConditionsMet("遊んでくれてありがとう！", "よろしければアプリの評価にご協力ください。", "評価する",
+                                                         "あとで", "評価しない");
+  else
+    sdk::rating::RatingPrompt::ShowPromptIfConditionsMet(
+        "Rate my App", "If you like my app, please take a moment to rate it. Thanks for your support!", "Rate it now", "Remind me later",
+        "No, Thanks");
+}
+
+void TitleScene::Update() {
+  AndroidEscape::QuitCheck();
+  UpdateModel();
+}
 
 void TitleScene::UpdateModel() {
   if (SimpleTouchManager* touch = SimpleTouchManager::Instance()) {
@@ -86,8 +111,7 @@ void TitleScene::OnButtonClickAbout() {
   if (_aboutView) _aboutView->Show();
 }
 
-// The quit confirmation is not part of the title yet; the key is taken and nothing follows.
-void TitleScene::OnButtonClickExit() {}
+void TitleScene::OnButtonClickExit() { AndroidEscape::ShowAlert(); }
 
 void TitleScene::OnAboutBack() {
   if (_titleView) _titleView->Show();

@@ -22,6 +22,7 @@ class TitleScene : public engine::Component, public TitleView::IListener {
   static constexpr float MODEL_START_ANGLE = 200.0f;
   static constexpr float MODEL_SPIN_SPEED = 15.0f;  // degrees per second
   static constexpr float MODEL_DRAG_RATE = -0.5f;   // degrees per pixel of horizontal drag
+  static constexpr float RATE_APP_DELAY = 0.5f;     // seconds after the menu shows
 
   // Scene data.
   TitleView* _titleView = nullptr;
@@ -62,6 +63,7 @@ class TitleScene : public engine::Component, public TitleView::IListener {
   void UpdateModel();
 
   engine::Routine CoStart();
+  engine::Routine CoRateApp();
   engine::Routine CoJumpScene(std::string name);
 
   AboutListener _aboutListener;

@@ -1,0 +1,61 @@
+// The layer the stand-ins draw on: one persistent object in the running engine with a UI
+// canvas above the game's (sort order 30000, below the debug overlay), built through the engine
+// like any other UI. Its windows are components on that object. Each frame it advances the
+// stand-in clock and, at the input stage, hands the pointer and the back key to the topmost
+// modal window instead of the game.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/runtime/Engine.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine::ui {
+class Canvas;
+}
+
+namespace sdk {
+
+class StandInWindow;
+
+class StandInStage final : public engine::Component, public engine::FrameStep {
+ public:
+  static constexpr int SORT_ORDER = 30000;
+
+  // The stage of the running engine, made on first use. Frame loop only.
+  static StandInStage& Ensure();
+  // The stage of the running engine, or null when none has been made.
+  static StandInStage* Find();
+
+  // The window component of type T on the stage, added on first use.
+  template <class T>
+  T& Window() {
+    if (T* existing = GetComponent<T>()) return *existing;
+    return *GetSceneObject().AddComponent<T>();
+  }
+  engine::Transform& CanvasRoot() const;
+
+  void Register(StandInWindow* window);
+  void Unregister(StandInWindow* window);
+  // Whether any window takes the input now.
+  bool HasModalWindow() const;
+
+  void Step(engine::Engine& engine) override;
+
+ protected:
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  StandInWindow* TopmostModal() const;
+
+  engine::ui::Canvas* _canvas = nullptr;
+  std::vector<StandInWindow*> _windows;  // in the order they came; later ones on top
+  bool _pointerWasHeld = false;
+  bool _pressInWindow = false;
+  bool _registered = false;
+};
+
+}  // namespace sdk

@@ -1,0 +1,22 @@
+// A window a stand-in puts above the game: a banner, a full-screen advert, a native dialog.
+// While a window is modal it takes the pointer and the keys, as a dialog window on a phone
+// does: the game beneath sees no pointer and no key presses.
+#pragma once
+
+#include "engine/core/Math.h"
+
+namespace sdk {
+
+class StandInWindow {
+ public:
+  virtual ~StandInWindow() = default;
+  // Up on screen now and taking the input.
+  virtual bool IsModal() const = 0;
+  // This frame's pointer (pixels, origin bottom-left) while this is the topmost modal window.
+  // `pressed` is true in the frame a press began over the window, `released` when it ended.
+  virtual void OnPointer(engine::Vector2 position, bool pressed, bool released) = 0;
+  // The back key went down while this was the topmost modal window.
+  virtual void OnBackKey() {}
+};
+
+}  // namespace sdk

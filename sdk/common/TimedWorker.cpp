@@ -1,0 +1,92 @@
+#include "sdk/common/TimedWorker.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "sdk/common/StandInClock.h"
+
+namespace sdk {
+
+void StandInClock::Advance(double seconds) {
+  if (seconds > 0) _now.store(_now.load(std::memory_order_relaxed) + seconds, std::memory_order_release);
+  std::lock_guard lock(_mutex);
+  for (TimedWorker* worker : _workers) worker->Wake();
+}
+
+void StandInClock::Subscribe(TimedWorker* worker) {
+  std::lock_guard lock(_mutex);
+  _workers.push_back(worker);
+}
+
+void StandInClock::Unsubscribe(TimedWorker* worker) {
+  std::lock_guard lock(_mutex);
+  std::erase(_workers, worker);
+}
+
+TimedWorker::TimedWorker() {
+  _thread = std::thread([this] { Loop(); });
+  StandInClock::Subscribe(this);
+}
+
+TimedWorker::~TimedWorker() {
+  StandInClock::Unsubscribe(this);
+  {
+    std::lock_guard lock(_mutex);
+    _stop = true;
+  }
+  _wake.notify_all();
+  _thread.join();
+}
+
+void TimedWorker::Post(double delaySeconds, std::function<void()> task) {
+  {
+    std::lock_guard lock(_mutex);
+    _tasks.push(Task{StandInClock::Now() + std::max(0.0, delaySeconds), _nextSequence++, std::move(task)});
+  }
+  _wake.notify_all();
+}
+
+void TimedWorker::Clear() {
+  std::unique_lock lock(_mutex);
+  _tasks = {};
+  _idle.wait(lock, [&] { return !_running; });
+}
+
+bool TimedWorker::WaitIdle(double timeoutSeconds) {
+  std::unique_lock lock(_mutex);
+  return _idle.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [&] { return !_running && !DueLocked(); });
+}
+
+std::size_t TimedWorker::Pending() const {
+  std::lock_guard lock(_mutex);
+  return _tasks.size();
+}
+
+void TimedWorker::Wake() {
+  // Taking the lock orders the wake-up after a waiter's last look at the clock.
+  { std::lock_guard lock(_mutex); }
+  _wake.notify_all();
+}
+
+bool TimedWorker::DueLocked() const { return !_tasks.empty() && _tasks.top().due <= StandInClock::Now(); }
+
+void TimedWorker::Loop() {
+  std::unique_lock lock(_mutex);
+  for (;;) {
+    _wake.wait(lock, [&] { return _stop || DueLocked(); });
+    if (_stop) break;
+    std::function<void()> run = std::move(const_cast<Task&>(_tasks.top()).run);
+    _tasks.pop();
+    _running = true;
+    lock.unlock();
+    run();
+    run = nullptr;  // what the task held goes on this thread, before it counts as done
+    lock.lock();
+    _running = false;
+    _idle.notify_all();
+  }
+  _running = false;
+  _idle.notify_all();
+}
+
+}  // namespace sdk

@@ -1,0 +1,61 @@
+// A thread of a stand-in's own that runs posted tasks in the order they fall due on the
+// stand-in clock (ties in posting order): the ads network's callback thread and the simulated
+// Android UI thread. A task whose time has come runs at once, possibly before the call that
+// posted it has returned.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <queue>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sdk {
+
+class TimedWorker {
+ public:
+  TimedWorker();
+  ~TimedWorker();  // drops what has not run yet and joins the thread
+  TimedWorker(const TimedWorker&) = delete;
+  TimedWorker& operator=(const TimedWorker&) = delete;
+
+  // Runs `task` on the worker once `delaySeconds` of stand-in time have passed (0: now).
+  void Post(double delaySeconds, std::function<void()> task);
+  // Forgets every task not yet started; waits for a running one to end.
+  void Clear();
+  // Waits (real time, at most `timeoutSeconds`) until no task that is due is waiting or running.
+  // True when that happened. Tests and the frame loop's hand-offs only.
+  bool WaitIdle(double timeoutSeconds = 5.0);
+  bool OnWorkerThread() const { return std::this_thread::get_id() == _thread.get_id(); }
+  // How many tasks are waiting, due or not.
+  std::size_t Pending() const;
+
+ private:
+  friend class StandInClock;
+  struct Task {
+    double due;
+    uint64_t sequence;
+    std::function<void()> run;
+  };
+  struct Later {
+    bool operator()(const Task& a, const Task& b) const { return a.due != b.due ? a.due > b.due : a.sequence > b.sequence; }
+  };
+
+  void Wake();
+  void Loop();
+  bool DueLocked() const;
+
+  mutable std::mutex _mutex;
+  std::condition_variable _wake;
+  std::condition_variable _idle;
+  std::priority_queue<Task, std::vector<Task>, Later> _tasks;
+  uint64_t _nextSequence = 0;
+  bool _running = false;
+  bool _stop = false;
+  std::thread _thread;
+};
+
+}  // namespace sdk

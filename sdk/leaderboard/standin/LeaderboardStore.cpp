@@ -1,0 +1,84 @@
+#include "sdk/leaderboard/standin/LeaderboardStore.h"
+
+#include <openssl/evp.h>
+
+#include "engine/app/Application.h"
+#include "sdk/common/StandInFile.h"
+#include "sdk/leaderboard/Leaderboard.h"
+
+namespace sdk::leaderboard {
+
+void Leaderboard::SubmitScore(int64_t score, const std::string& leaderboardId) { standin::LeaderboardStore::Instance().Submit(score, leaderboardId); }
+
+namespace standin {
+
+namespace {
+std::string FilePath(const std::string& dataPath) { return dataPath + "/" + LeaderboardStore::FILE_NAME; }
+
+// The file names each leaderboard by a digest of its id: the id is a deployment setting and is
+// kept out of the player's files.
+std::string FileKey(const std::string& leaderboardId) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (!EVP_Digest(leaderboardId.data(), leaderboardId.size(), digest, &length, EVP_sha256(), nullptr)) return "unknown";
+  static const char* const HEX = "0123456789abcdef";
+  std::string key = "sha256:";
+  for (unsigned int i = 0; i < length; ++i) {
+    key += HEX[digest[i] >> 4];
+    key += HEX[digest[i] & 15];
+  }
+  return key;
+}
+}  // namespace
+
+LeaderboardStore& LeaderboardStore::Instance() {
+  static LeaderboardStore store;
+  return store;
+}
+
+void LeaderboardStore::LoadFor(const std::string& dataPath) {
+  if (dataPath == _loadedPath) return;
+  _loadedPath = dataPath;
+  _best.clear();
+  std::optional<nlohmann::json> file = ReadStandInFile(FilePath(dataPath), "the leaderboard file");
+  if (!file || !file->contains("best") || !(*file)["best"].is_object()) return;
+  for (const auto& [id, value] : (*file)["best"].items())
+    if (value.is_number_integer()) _best[id] = value.get<int64_t>();
+}
+
+void LeaderboardStore::Submit(int64_t score, const std::string& leaderboardId) {
+  const std::string dataPath = engine::Application::PersistentDataPath();
+  std::lock_guard lock(_mutex);
+  LoadFor(dataPath);
+  ++_submissions;
+  const std::string key = FileKey(leaderboardId);
+  auto it = _best.find(key);
+  if (it != _best.end() && it->second >= score) return;  // the service keeps the best
+  _best[key] = score;
+  nlohmann::json file;
+  file["best"] = _best;
+  WriteStandInFile(FilePath(dataPath), file, "the leaderboard file");
+}
+
+std::optional<int64_t> LeaderboardStore::Best(const std::string& leaderboardId) {
+  std::lock_guard lock(_mutex);
+  if (_loadedPath.empty()) LoadFor(engine::Application::PersistentDataPath());
+  auto it = _best.find(FileKey(leaderboardId));
+  if (it == _best.end()) return std::nullopt;
+  return it->second;
+}
+
+int LeaderboardStore::Submissions() const {
+  std::lock_guard lock(_mutex);
+  return _submissions;
+}
+
+void LeaderboardStore::Reset() {
+  std::lock_guard lock(_mutex);
+  _loadedPath.clear();
+  _best.clear();
+  _submissions = 0;
+}
+
+}  // namespace standin
+}  // namespace sdk::leaderboard
