@@ -15,6 +15,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "game/app/GameSetup.h"
 #include "game/debug/AutoPlayer.h"
+#include "game/debug/LayoutWatch.h"
 #include "game/run/GameScene.h"
 #include "game/run/Player.h"
 #include "game/services/SaveData.h"
@@ -117,6 +118,7 @@ RunReport RunGameLoop(engine::Engine& engine, engine::sdl::SdlPlatform* desktop,
   runDrawCalls.reserve(1 << 16);
   uint64_t runFrames = 0, runAllocations = 0;
 
+  WatchLayout(engine);
   const auto start = std::chrono::steady_clock::now();
   engine.Boot(FirstScenes());
   long frame = 0;
@@ -163,6 +165,7 @@ RunReport RunGameLoop(engine::Engine& engine, engine::sdl::SdlPlatform* desktop,
   report.drawCallsPerFrame = Median(runDrawCalls);
   report.allocationsPerRunFrame = runFrames ? static_cast<double>(runAllocations) / static_cast<double>(runFrames) : 0;
   report.peakRssMb = PeakRssMb();
+  report.layoutOverflows = LayoutOverflows(engine);
   return report;
 }
 

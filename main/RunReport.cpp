@@ -18,6 +18,7 @@ std::string RunReport::ToJson() const {
   j["draw_calls_per_frame"] = drawCallsPerFrame;
   j["allocations_per_run_frame"] = allocationsPerRunFrame;
   j["peak_rss_mb"] = peakRssMb;
+  j["layout_overflows"] = layoutOverflows;
   j["screenshots"] = screenshots;
   return j.dump(2);
 }

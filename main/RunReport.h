@@ -18,6 +18,7 @@ struct RunReport {
   double drawCallsPerFrame = 0;  // median over frames of a run
   double allocationsPerRunFrame = 0;  // mean over frames of a run
   double peakRssMb = 0;
+  long layoutOverflows = 0;  // layout check findings over the frames drawn
   std::vector<std::string> screenshots;
 
   std::string ToJson() const;

@@ -14,6 +14,8 @@
 #include "game/run/Block.h"
 #include "game/run/GameCamera.h"
 #include "game/run/Player.h"
+#include "game/run/CameraShake.h"
+#include "game/run/CrashImpact.h"
 #include "game/run/ScrollManager.h"
 #include "game/run/ScrollObject.h"
 #include "game/scenes/BirdModel.h"
@@ -167,6 +169,7 @@ engine::Template HitEffectTemplate() {
                                     c->SetLocalScale({size, size, size});
                                   }
                                 }});
+            fx->AddComponent<CrashImpact>();
             return fx;
           }};
 }
@@ -190,6 +193,7 @@ GameSceneWorld BuildGameSceneWorld() {
   camera->SetClipPlanes(0.1f, 80.0f);
   camera->SetBackgroundColor(palette::Sky);
   cameraObject->AddComponent<GameCamera>();
+  cameraObject->AddComponent<CameraShake>();
 
   SceneObject* sun = SceneObject::Create("Sun");
   sun->GetTransform().SetEulerAngles({50, -30, 0});

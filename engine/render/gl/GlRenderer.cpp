@@ -11,6 +11,7 @@
 #include "engine/render/gl/ScenePass.h"
 #include "engine/render/gl/Screenshot.h"
 #include "engine/render/gl/SdfFont.h"
+#include "engine/render/gl/SdfTextMeasure.h"
 #include "engine/render/gl/UiBatch.h"
 #include "engine/render/gl/UiPass.h"
 #include "engine/ui/Canvas.h"
@@ -24,6 +25,7 @@ struct GlRenderer::State {
   render::SceneView view;
   UiBatch batch;
   SdfFont font;
+  SdfTextMeasure measure{font};  // the UI fits and checks texts with the font they are drawn in
   bool hasFont = false;
   FrameStats stats;
   int width = 0;
@@ -31,7 +33,9 @@ struct GlRenderer::State {
 };
 
 GlRenderer::GlRenderer() : _state(std::make_unique<State>()) {}
-GlRenderer::~GlRenderer() = default;
+GlRenderer::~GlRenderer() {
+  if (Engine::HasCurrent() && Engine::Current().Ui().GetTextMeasure() == &_state->measure) Engine::Current().Ui().SetTextMeasure(nullptr);
+}
 
 bool GlRenderer::Init(const RendererSettings& settings, std::string* error) {
   if (!_state->scene.Init(error)) return false;
@@ -59,6 +63,7 @@ void GlRenderer::Render(Engine& engine, int pixelWidth, int pixelHeight) {
   s.view.Gather(engine.GetRenderWorld());
   s.scene.Draw(s.view, pixelWidth, pixelHeight, s.stats);
 
+  if (s.hasFont) engine.Ui().SetTextMeasure(&s.measure);
   const ui::DrawList& list = engine.Ui().BuildDrawList();
   s.batch.Clear();
   const float pixelsPerUnit = ui::Canvas::ScaleFactor();
