@@ -8,12 +8,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "tools/synth/Loudness.h"
 
 namespace {
 
@@ -125,6 +128,49 @@ TEST_P(GeneratedAudio, DecodesToAudibleSoundOfTheExpectedLengthUnderFullScale) {
   EXPECT_LT(peak, 1.0f) << "clipped";
   EXPECT_GT(peak, 0.3f) << "too quiet to hear over the music";
   EXPECT_GT(clip->Rms(0.0, clip->Seconds()), 0.03);
+}
+
+// The loudness meter the synthesiser masters with, against the reference points of the
+// standard: a full-scale 1 kHz sine in one channel reads -3.01 LUFS, in both 0.0; a quieter one
+// reads lower by its level, and a tone under the absolute gate reads as silence.
+TEST(LoudnessMeter, ReadsTheReferenceTones) {
+  struct Case {
+    int channels, sampleRate;
+    double amplitudeDb, expected;
+  };
+  for (const Case c : {Case{1, 48000, 0.0, -3.01}, Case{2, 48000, 0.0, 0.0}, Case{2, 44100, -20.0, -20.0}, Case{1, 44100, -12.0, -15.01}}) {
+    const double amplitude = std::pow(10.0, c.amplitudeDb / 20.0);
+    std::vector<float> samples;
+    for (int f = 0; f < c.sampleRate * 3; ++f)
+      for (int ch = 0; ch < c.channels; ++ch)
+        samples.push_back(static_cast<float>(amplitude * std::sin(2 * 3.14159265358979 * 1000.0 * f / c.sampleRate)));
+    EXPECT_NEAR(snowlark::synth::IntegratedLoudness(samples, c.channels, c.sampleRate), c.expected, 0.1)
+        << c.channels << " channels at " << c.amplitudeDb << " dB";
+  }
+  std::vector<float> faint(48000, 1e-5f);
+  EXPECT_TRUE(std::isinf(snowlark::synth::IntegratedLoudness(faint, 1, 48000)));
+}
+
+// What the player hears together: the crash over the run's music, the other effects near it.
+// The figures go to the test log for the record (RecordProperty and stdout).
+TEST(GeneratedAudioLevels, TheCrashSitsAboveTheMusicAndEveryClipIsAudible) {
+  std::map<std::string, double> lufs;
+  std::vector<ClipExpectation> clips(std::begin(EFFECTS), std::end(EFFECTS));
+  clips.insert(clips.end(), std::begin(MUSIC), std::end(MUSIC));
+  for (const ClipExpectation& e : clips) {
+      const auto clip = Decode(ASSETS / e.file);
+      ASSERT_TRUE(clip) << e.file;
+      const double l = snowlark::synth::IntegratedLoudness(clip->samples, clip->channels, clip->sampleRate);
+      lufs[fs::path(e.file).stem().string()] = l;
+      std::printf("%s: %.1f LUFS integrated, %.1f s\n", e.file, l, clip->Seconds());
+      ::testing::Test::RecordProperty(fs::path(e.file).stem().string() + "_lufs", std::to_string(l));
+  }
+  const double music = std::max(lufs["00_Title"], lufs["01_Game"]);
+  EXPECT_GE(lufs["03_Crash"], music + 3.0) << "the crash drowns in the music";
+  for (const auto& [name, l] : lufs) {
+    EXPECT_GT(l, music - 6.0) << name << " is lost under the music";
+    EXPECT_LT(l, -9.0) << name << " is mastered too hot";
+  }
 }
 
 TEST_P(GeneratedEffect, StartsAndEndsInSilence) {

@@ -50,4 +50,8 @@ void AudioBuffer::Scale(float factor) {
   for (float& s : _samples) s *= factor;
 }
 
+void AudioBuffer::SoftLimit(float ceiling) {
+  for (float& s : _samples) s = ceiling * std::tanh(s / ceiling);
+}
+
 }  // namespace snowlark::synth

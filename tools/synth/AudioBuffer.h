@@ -31,6 +31,8 @@ class AudioBuffer {
 
   float Peak() const;
   void Scale(float factor);
+  // Rounds off samples nearing `ceiling` (tanh), so none passes it; quiet ones barely change.
+  void SoftLimit(float ceiling);
 
  private:
   int _channels;
