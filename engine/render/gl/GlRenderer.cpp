@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SceneView.h"
+#include "engine/render/gl/MultisampleTarget.h"
 #include "engine/render/gl/ScenePass.h"
 #include "engine/render/gl/Screenshot.h"
 #include "engine/render/gl/SdfFont.h"
@@ -27,6 +28,8 @@ struct GlRenderer::State {
   SdfFont font;
   SdfTextMeasure measure{font};  // the UI fits and checks texts with the font they are drawn in
   bool hasFont = false;
+  MultisampleTarget multisample;
+  int multisamples = 0;
   FrameStats stats;
   int width = 0;
   int height = 0;
@@ -44,6 +47,7 @@ bool GlRenderer::Init(const RendererSettings& settings, std::string* error) {
   _state->hasFont = _state->font.Load(settings.fontFolder, settings.fontName, settings.faceName, &fontError);
   if (!_state->hasFont) LogError(fontError + "; texts are not drawn");
   _state->ui.SetFont(_state->hasFont ? &_state->font : nullptr);
+  _state->multisamples = settings.multisamples;
   if (const GLenum glError = glGetError(); glError != GL_NO_ERROR) {
     if (error) *error = "the GL driver reported error " + std::to_string(glError) + " while setting up the renderer";
     return false;
@@ -60,6 +64,16 @@ void GlRenderer::Render(Engine& engine, int pixelWidth, int pixelHeight) {
   s.height = pixelHeight;
   if (pixelWidth <= 0 || pixelHeight <= 0) return;
 
+  bool multisampled = false;
+  if (s.multisamples > 1) {
+    std::string why;
+    multisampled = s.multisample.Begin(pixelWidth, pixelHeight, s.multisamples, &why);
+    if (!multisampled) {
+      LogWarning(why + "; drawing without multisampling");
+      s.multisamples = 0;  // said once
+    }
+  }
+
   s.view.Gather(engine.GetRenderWorld());
   s.scene.Draw(s.view, pixelWidth, pixelHeight, s.stats);
 
@@ -69,6 +83,7 @@ void GlRenderer::Render(Engine& engine, int pixelWidth, int pixelHeight) {
   const float pixelsPerUnit = ui::Canvas::ScaleFactor();
   for (const ui::DrawItem& item : list.Items()) s.batch.Add(item, s.hasFont ? &s.font : nullptr, pixelsPerUnit);
   s.ui.Draw(s.batch, pixelWidth, pixelHeight, s.stats);
+  if (multisampled) s.multisample.Resolve();
 }
 
 const FrameStats& GlRenderer::LastFrameStats() const { return _state->stats; }
