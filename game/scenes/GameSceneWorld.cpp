@@ -16,6 +16,7 @@
 #include "game/run/Player.h"
 #include "game/run/CameraShake.h"
 #include "game/run/CrashImpact.h"
+#include "game/run/Daylight.h"
 #include "game/run/ScrollManager.h"
 #include "game/run/ScrollObject.h"
 #include "game/scenes/BirdModel.h"
@@ -31,11 +32,25 @@ constexpr float TILE_THICKNESS = 0.12f;
 constexpr float SCENERY_NEAR = -8.0f;
 constexpr float SCENERY_FAR = 36.0f;
 
+// A soft round shadow on the snow under something standing at `groundY` (local): three faint
+// discs, each smaller and a little darker in sum, so the shade fades out at its rim.
+void AddBlobShadow(engine::Transform* parent, float groundY, float radius) {
+  for (int ring = 0; ring < 3; ++ring) {
+    const float size = radius * 2.0f * (1.0f - 0.25f * static_cast<float>(ring));
+    MakePart("Shadow", parent, Meshes::Cylinder(), palette::ShadowTint, {0, groundY + 0.006f * static_cast<float>(ring + 1), 0},
+             {size, 0.002f, size});
+  }
+}
+
 SceneObject* Tile(const char* name, engine::Transform* parent, engine::Color top) {
   SceneObject* tile = SceneObject::Create(name, parent);
   tile->AddComponent<Block>();
   // A hair longer than a row so no crack opens between neighbours as they move.
   MakePart("Top", &tile->GetTransform(), Meshes::Box(), top, {0, -TILE_THICKNESS * 0.5f, 0}, {1.01f, TILE_THICKNESS, 1.02f});
+  // Dashes of ice along both edges: white lanes on white snow still read as a track, and the
+  // line between the two lanes shows where a lane change goes.
+  for (float x : {-0.49f, 0.49f})
+    MakePart("LaneMark", &tile->GetTransform(), Meshes::Box(), palette::LaneMark, {x, 0.002f, 0}, {0.04f, 0.004f, 0.5f});
   return tile;
 }
 
@@ -83,6 +98,7 @@ void BuildRunner(GameSceneWorld& world) {
   SceneObject* runner = SceneObject::Create("Player");
   runner->GetTransform().SetPosition({0.5f, 0.5f, 0});
   BuildBirdModel(&runner->GetTransform(), true);
+  AddBlobShadow(&runner->GetTransform(), -0.5f, 0.3f);
   auto* body = runner->AddComponent<engine::Rigidbody>();
   body->SetKinematic(true);
   auto* collider = runner->AddComponent<engine::BoxCollider>();
@@ -138,6 +154,7 @@ engine::Template SnowmanTemplate() {
             MakePart("EyeR", t, Meshes::Sphere(), palette::Coal, {0.06f, 0.44f, -0.12f}, {0.04f, 0.04f, 0.04f});
             MakePart("HatBrim", t, Meshes::Cylinder(), palette::Coal, {0, 0.51f, 0}, {0.26f, 0.02f, 0.26f});
             MakePart("Hat", t, Meshes::Cylinder(), palette::Coal, {0, 0.6f, 0}, {0.17f, 0.18f, 0.17f});
+            AddBlobShadow(t, -0.5f, 0.36f);
             return man;
           }};
 }
@@ -201,6 +218,8 @@ GameSceneWorld BuildGameSceneWorld() {
   light->SetColor({1.0f, 0.97f, 0.9f});
   light->SetIntensity(0.85f);
   light->SetAmbientColor({0.55f, 0.62f, 0.75f});
+  // The same morning look, then moving towards dusk as the run goes on.
+  sun->AddComponent<Daylight>()->_camera = camera;
 
   world.groundRoot = SceneObject::Create("Ground");
   // A piece of ground placed in the scene for the level designer; hidden once the run lays its own.

@@ -27,6 +27,8 @@ inline constexpr engine::Color Feather{0.36f, 0.48f, 0.70f};
 inline constexpr engine::Color Belly{0.98f, 0.93f, 0.82f};
 inline constexpr engine::Color Beak{0.98f, 0.70f, 0.18f};
 inline constexpr engine::Color Hill{0.86f, 0.91f, 0.98f};
+inline constexpr engine::Color LaneMark{0.58f, 0.74f, 0.93f};
+inline constexpr engine::Color ShadowTint{0.30f, 0.38f, 0.60f, 0.13f};  // one ring of a soft shadow
 }  // namespace palette
 
 // Shared meshes, made once.
