@@ -63,8 +63,9 @@ AudioBuffer MakeCrash(int sampleRate) {
   Instruments play(sampleRate, 0xC4A54000u);
   return Compose(sampleRate,
                  {{play.Thump(0.65), 0.0, 1.0f},
-                  {play.Crunch(0.55), 0.0, 1.1f},
-                  {play.Snare(), 0.0, 0.4f}},
+                  {play.Crunch(0.55), 0.0, 1.6f},
+                  {play.Crunch(0.4), 0.05, 0.9f},
+                  {play.Snare(), 0.0, 0.6f}},
                  0.0);
 }
 

@@ -44,7 +44,7 @@ struct Clip {
   std::function<AudioBuffer(OggWriter::Tags&)> make;  // may add tags of its own
 };
 
-constexpr float PEAK_CEILING = 0.89f;
+constexpr float PEAK_CEILING = 0.72f;  // saturated noise comes out of the encoder up to a quarter higher
 
 // Brings the clip to `target` LUFS. Where the gain would take peaks over the ceiling, they are
 // rounded off (a soft saturation that leaves quiet samples as they were), and the level measured
@@ -60,7 +60,13 @@ double Master(AudioBuffer& audio, double target) {
   return IntegratedLoudness(audio.Interleaved(), audio.Channels(), audio.SampleRate());
 }
 
-AudioBuffer Effect(AudioBuffer (*make)(int), OggWriter::Tags&) { return make(SAMPLE_RATE); }
+// An effect starts from silence and dies away to it, however far mastering lifted its level:
+// a few milliseconds in, and its last tenth out.
+AudioBuffer Effect(AudioBuffer (*make)(int), OggWriter::Tags&) {
+  AudioBuffer audio = make(SAMPLE_RATE);
+  audio.FadeEnds(0.003, audio.Seconds() * 0.1);
+  return audio;
+}
 
 AudioBuffer Loop(MusicLoop (*make)(int), OggWriter::Tags& tags) {
   MusicLoop music = make(SAMPLE_RATE);
@@ -91,12 +97,12 @@ int main(int argc, char** argv) {
   const fs::path root = fs::path(argv[1]) / "Audio";
 
   const std::vector<Clip> clips = {
-      {"SE", "00_Decide.ogg", -18.0, [](OggWriter::Tags& t) { return Effect(MakeDecide, t); }},
-      {"SE", "01_Count.ogg", -17.0, [](OggWriter::Tags& t) { return Effect(MakeCount, t); }},
-      {"SE", "02_Swap.ogg", -21.0, [](OggWriter::Tags& t) { return Effect(MakeSwap, t); }},
-      {"SE", "03_Crash.ogg", -14.0, [](OggWriter::Tags& t) { return Effect(MakeCrash, t); }},
-      {"BGM", "00_Title.ogg", -19.0, [](OggWriter::Tags& t) { return Loop(MakeTitleLoop, t); }},
-      {"BGM", "01_Game.ogg", -18.0, [](OggWriter::Tags& t) { return Loop(MakeGameLoop, t); }},
+      {"SE", "00_Decide.ogg", -17.0, [](OggWriter::Tags& t) { return Effect(MakeDecide, t); }},
+      {"SE", "01_Count.ogg", -16.0, [](OggWriter::Tags& t) { return Effect(MakeCount, t); }},
+      {"SE", "02_Swap.ogg", -20.0, [](OggWriter::Tags& t) { return Effect(MakeSwap, t); }},
+      {"SE", "03_Crash.ogg", -13.5, [](OggWriter::Tags& t) { return Effect(MakeCrash, t); }},
+      {"BGM", "00_Title.ogg", -18.0, [](OggWriter::Tags& t) { return Loop(MakeTitleLoop, t); }},
+      {"BGM", "01_Game.ogg", -17.0, [](OggWriter::Tags& t) { return Loop(MakeGameLoop, t); }},
   };
 
   try {
@@ -108,6 +114,7 @@ int main(int argc, char** argv) {
       AudioBuffer audio = clip.make(tags);
       if (audio.Peak() <= 0.0f) throw std::runtime_error("synthesised silence for " + clip.file);
       const double loudness = Master(audio, clip.loudnessLufs);
+      if (clip.folder == "SE") audio.FadeEnds(0.003, audio.Seconds() * 0.1);
       std::printf("snowlark_synth: %s/%s %.1f LUFS integrated, peak %.2f, %.1f s\n", clip.folder.c_str(), clip.file.c_str(), loudness,
                   static_cast<double>(audio.Peak()), audio.Seconds());
       OggWriter::Write(folder / clip.file, audio, tags, VORBIS_QUALITY);
