@@ -96,8 +96,8 @@ const ClipExpectation EFFECTS[] = {
     {"Audio/SE/03_Crash.ogg", 1, 0.3, 1.2},
 };
 const ClipExpectation MUSIC[] = {
-    {"Audio/BGM/00_Title.ogg", 2, 8.0, 16.0},
-    {"Audio/BGM/01_Game.ogg", 2, 8.0, 16.0},
+    {"Audio/BGM/00_Title.ogg", 2, 40.0, 60.0},
+    {"Audio/BGM/01_Game.ogg", 2, 40.0, 60.0},
 };
 
 // Shown in test names and failures instead of the struct's bytes.
@@ -219,6 +219,24 @@ INSTANTIATE_TEST_SUITE_P(Effects, GeneratedAudio, ::testing::ValuesIn(EFFECTS), 
 INSTANTIATE_TEST_SUITE_P(Music, GeneratedAudio, ::testing::ValuesIn(MUSIC), ClipTestName);
 INSTANTIATE_TEST_SUITE_P(Effects, GeneratedEffect, ::testing::ValuesIn(EFFECTS), ClipTestName);
 INSTANTIATE_TEST_SUITE_P(Music, GeneratedLoop, ::testing::ValuesIn(MUSIC), ClipTestName);
+
+// A long loop that is one short phrase over and over would sound like a short one: its quarters
+// must differ (a repeated quarter correlates at 1.0 with another).
+TEST_P(GeneratedLoop, ItsQuartersAreNotTheSameMusicRepeated) {
+  const auto clip = Decode(ASSETS / GetParam().file);
+  ASSERT_TRUE(clip);
+  const std::size_t quarter = clip->Frames() / 4;
+  for (int a = 0; a < 4; ++a)
+    for (int b = a + 1; b < 4; ++b) {
+      double ab = 0, aa = 0, bb = 0;
+      for (std::size_t f = 0; f < quarter; ++f) {
+        const double x = clip->At(a * quarter + f, 0), y = clip->At(b * quarter + f, 0);
+        ab += x * y, aa += x * x, bb += y * y;
+      }
+      const double correlation = ab / std::sqrt(aa * bb);
+      EXPECT_LT(correlation, 0.8) << "quarters " << a << " and " << b << " repeat each other";
+    }
+}
 
 TEST(GeneratedAudioFolders, ListExactlyTheClipsInIdOrder) {
   const std::vector<std::vector<std::string>> expected = {{"Decide", "Count", "Swap", "Crash"}, {"Title", "Game"}};
