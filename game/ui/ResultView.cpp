@@ -69,7 +69,9 @@ void ResultView::SetNewRecord(bool enable) {
     t->SetLocalScale({1, 1, 1});
     return;
   }
-  // The record lands: from large to its size with a little overshoot, on unscaled time.
+  // The record lands: from large to its size with a little overshoot, on unscaled time, to its
+  // own fanfare.
+  if (SimpleSoundManager* sound = SimpleSoundManager::Instance()) sound->PlaySe(static_cast<int>(SeId::Record), 1.0f);
   t->SetLocalScale({RECORD_ZOOM_FROM, RECORD_ZOOM_FROM, 1});
   _recordZoom = engine::tween::NewSequence();
   _recordZoom.Append(engine::tween::To([t] { return t->LocalScale(); }, [t](engine::Vector3 s) { t->SetLocalScale(s); },

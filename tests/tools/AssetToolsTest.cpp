@@ -80,7 +80,7 @@ TEST_F(AssetTools, SynthWritesTheSameFilesAsTheBuildAndClearsStaleClips) {
       ++compared;
     }
   }
-  EXPECT_EQ(compared, 6);
+  EXPECT_EQ(compared, 7);  // five effects and two loops
 }
 
 }  // namespace

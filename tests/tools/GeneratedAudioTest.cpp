@@ -88,12 +88,13 @@ struct ClipExpectation {
   double maxSeconds;
 };
 
-// Name order is id order: SeId Decide 0, Count 1, Swap 2, Crash 3; BgmId Title 0, Game 1.
+// Name order is id order: SeId Decide 0, Count 1, Swap 2, Crash 3, Record 4; BgmId Title 0, Game 1.
 const ClipExpectation EFFECTS[] = {
     {"Audio/SE/00_Decide.ogg", 1, 0.1, 0.6},
     {"Audio/SE/01_Count.ogg", 1, 3.0, 3.0},  // one clip for the whole 3-2-1 countdown
     {"Audio/SE/02_Swap.ogg", 1, 0.1, 0.5},   // about the 0.25 s lane change
     {"Audio/SE/03_Crash.ogg", 1, 0.3, 1.2},
+    {"Audio/SE/04_Record.ogg", 1, 0.6, 2.0},
 };
 const ClipExpectation MUSIC[] = {
     {"Audio/BGM/00_Title.ogg", 2, 40.0, 60.0},
@@ -239,7 +240,7 @@ TEST_P(GeneratedLoop, ItsQuartersAreNotTheSameMusicRepeated) {
 }
 
 TEST(GeneratedAudioFolders, ListExactlyTheClipsInIdOrder) {
-  const std::vector<std::vector<std::string>> expected = {{"Decide", "Count", "Swap", "Crash"}, {"Title", "Game"}};
+  const std::vector<std::vector<std::string>> expected = {{"Decide", "Count", "Swap", "Crash", "Record"}, {"Title", "Game"}};
   const char* folders[] = {"Audio/SE", "Audio/BGM"};
   for (int i = 0; i < 2; ++i) {
     std::vector<std::string> names;

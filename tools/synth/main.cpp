@@ -2,7 +2,7 @@
 //
 //   snowlark_synth <assets-dir>
 //
-// writes <assets-dir>/Audio/SE/{00_Decide,01_Count,02_Swap,03_Crash}.ogg and
+// writes <assets-dir>/Audio/SE/{00_Decide,01_Count,02_Swap,03_Crash,04_Record}.ogg and
 // <assets-dir>/Audio/BGM/{00_Title,01_Game}.ogg. The game addresses clips by their index in
 // name order, so the number prefixes are the sound ids; any other .ogg left in those folders by
 // an older build is removed, because it would shift the indexes.
@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
       {"SE", "01_Count.ogg", -16.0, [](OggWriter::Tags& t) { return Effect(MakeCount, t); }},
       {"SE", "02_Swap.ogg", -20.0, [](OggWriter::Tags& t) { return Effect(MakeSwap, t); }},
       {"SE", "03_Crash.ogg", -13.5, [](OggWriter::Tags& t) { return Effect(MakeCrash, t); }},
+      {"SE", "04_Record.ogg", -15.0, [](OggWriter::Tags& t) { return Effect(MakeRecord, t); }},
       {"BGM", "00_Title.ogg", -18.0, [](OggWriter::Tags& t) { return Loop(MakeTitleLoop, t); }},
       {"BGM", "01_Game.ogg", -17.0, [](OggWriter::Tags& t) { return Loop(MakeGameLoop, t); }},
   };

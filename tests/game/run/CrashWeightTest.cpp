@@ -55,6 +55,8 @@ TEST_F(CrashWeightTest, TheNewRecordLandsWithAZoom) {
   engine::Transform& record = Scene()->_resultView->_textNewRecord->GetSceneObject().GetTransform();
   ASSERT_TRUE(record.GetSceneObject().ActiveSelf());
   EXPECT_GT(record.LocalScale().x, 1.2f) << "the record line starts large";
+  h.Step(2);
+  EXPECT_EQ(gametest::PlayingSe(snowlark::SeId::Record), 1) << "the record's fanfare";
   h.StepSeconds(0.5);
   EXPECT_NEAR(record.LocalScale().x, 1.0f, 1e-4f) << "and lands at its size";
 }
@@ -66,6 +68,7 @@ TEST_F(CrashWeightTest, WithoutARecordThePanelClosesTheRecordRow) {
   h.StepSeconds(0.5);
   snowlark::ResultView* result = Scene()->_resultView;
   ASSERT_FALSE(result->_textNewRecord->GetSceneObject().ActiveSelf());
+  EXPECT_EQ(gametest::PlayingSe(snowlark::SeId::Record), 0) << "a fanfare without a record";
   // The panel's top edge comes down to the score: between them no more room than a line.
   const engine::Rect panel = result->_panel->ScreenRect();
   const engine::Rect score = result->_textScore->GetSceneObject().GetComponent<engine::ui::RectTransform>()->ScreenRect();
