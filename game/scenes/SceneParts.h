@@ -35,6 +35,9 @@ inline constexpr engine::Color ShadowTint{0.30f, 0.38f, 0.60f, 0.13f};  // one r
 struct Meshes {
   static const engine::MeshPtr& Box();
   static const engine::MeshPtr& Sphere();
+  // Finer, for spheres that cut into each other where the eye rests (the bird's body and belly):
+  // the line where they meet stays a smooth curve instead of a row of steps.
+  static const engine::MeshPtr& SmoothSphere();
   static const engine::MeshPtr& Cone();
   static const engine::MeshPtr& Cylinder();
 };
