@@ -4,7 +4,7 @@
 // centre, so it still covers exactly its parent and its content shrinks instead of being cut.
 // Where the parent is big enough, it is the parent's size at scale 1.
 //
-// It follows the parent's size every frame (a window being resized).
+// It fits when it starts and again whenever the screen's size changes (a window being resized).
 #pragma once
 
 #include "engine/core/Math.h"
@@ -27,11 +27,12 @@ class ScaleToFit final : public UiBehaviour {
 
  protected:
   void Start() override { Fit(); }
-  void Update() override { Fit(); }
+  void Update() override;
 
  private:
   Vector2 _minimumSize{750, 1334};
   float _scale = 1;
+  int _fittedWidth = -1, _fittedHeight = -1;  // the screen the last fit was for
 };
 
 }  // namespace engine::ui

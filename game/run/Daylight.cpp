@@ -28,11 +28,17 @@ void Daylight::Apply(float metres) {
   const Look look = At(metres);
   if (_camera) _camera->SetBackgroundColor(look.sky);
   engine::RenderSettings::Current().fog.color = look.sky;
-  if (auto* sun = GetSceneObject().GetComponent<engine::DirectionalLight>()) {
-    sun->SetColor(look.light);
-    sun->SetIntensity(look.intensity);
-    sun->SetAmbientColor(look.ambient);
+  if (!_sun) _sun = GetSceneObject().GetComponent<engine::DirectionalLight>();
+  if (_sun) {
+    _sun->SetColor(look.light);
+    _sun->SetIntensity(look.intensity);
+    _sun->SetAmbientColor(look.ambient);
   }
+}
+
+void Daylight::Start() {
+  _sun = GetSceneObject().GetComponent<engine::DirectionalLight>();
+  Apply(0);
 }
 
 void Daylight::OnDestroy() { engine::RenderSettings::Current().fog.color = MORNING.sky; }

@@ -35,13 +35,14 @@ class Daylight : public engine::Component {
   engine::Camera* _camera = nullptr;
 
  protected:
-  void Start() override { Apply(0); }
+  void Start() override;
   void Update() override;
   // The fog outlives the run's scene: the next scene finds the morning's, as it was built.
   void OnDestroy() override;
 
  private:
   float _distance = 0;
+  engine::DirectionalLight* _sun = nullptr;
 };
 
 }  // namespace snowlark

@@ -32,14 +32,9 @@ constexpr float TILE_THICKNESS = 0.12f;
 constexpr float SCENERY_NEAR = -8.0f;
 constexpr float SCENERY_FAR = 36.0f;
 
-// A soft round shadow on the snow under something standing at `groundY` (local): three faint
-// discs, each smaller and a little darker in sum, so the shade fades out at its rim.
+// A soft round shadow on the snow under something standing at `groundY` (local), in one part.
 void AddBlobShadow(engine::Transform* parent, float groundY, float radius) {
-  for (int ring = 0; ring < 3; ++ring) {
-    const float size = radius * 2.0f * (1.0f - 0.25f * static_cast<float>(ring));
-    MakePart("Shadow", parent, Meshes::Cylinder(), palette::ShadowTint, {0, groundY + 0.006f * static_cast<float>(ring + 1), 0},
-             {size, 0.002f, size});
-  }
+  MakePart("Shadow", parent, Meshes::SoftDisc(), palette::ShadowTint, {0, groundY + 0.004f, 0}, {radius * 2, 1, radius * 2});
 }
 
 SceneObject* Tile(const char* name, engine::Transform* parent, engine::Color top) {
@@ -47,10 +42,6 @@ SceneObject* Tile(const char* name, engine::Transform* parent, engine::Color top
   tile->AddComponent<Block>();
   // A hair longer than a row so no crack opens between neighbours as they move.
   MakePart("Top", &tile->GetTransform(), Meshes::Box(), top, {0, -TILE_THICKNESS * 0.5f, 0}, {1.01f, TILE_THICKNESS, 1.02f});
-  // Dashes of ice along both edges: white lanes on white snow still read as a track, and the
-  // line between the two lanes shows where a lane change goes.
-  for (float x : {-0.49f, 0.49f})
-    MakePart("LaneMark", &tile->GetTransform(), Meshes::Box(), palette::LaneMark, {x, 0.002f, 0}, {0.04f, 0.004f, 0.5f});
   return tile;
 }
 
@@ -72,6 +63,15 @@ void AddBank(engine::Transform* parent, Vector3 at, float size) {
   auto* scroll = bank->AddComponent<ScrollObject>();
   scroll->_nearDepth = SCENERY_NEAR;
   scroll->_farDepth = SCENERY_FAR;
+}
+
+// Lines of ice along the track's edges and between its lanes: white lanes on white snow still
+// read as a track, and the middle line shows where a lane change goes. They lie still under the
+// moving tiles' ski tracks, like lines painted on the snow.
+void BuildLaneMarks() {
+  SceneObject* marks = SceneObject::Create("LaneMarks");
+  for (float x : {-1.0f, 0.0f, 1.0f})
+    MakePart("LaneMark", &marks->GetTransform(), Meshes::Box(), palette::LaneMark, {x, 0.002f, 14.0f}, {x == 0.0f ? 0.04f : 0.06f, 0.004f, 40.0f});
 }
 
 void BuildScenery() {
@@ -227,6 +227,7 @@ GameSceneWorld BuildGameSceneWorld() {
   world.groundPrefabs = {SnowTileTemplate(), TrackedTileTemplate()};
   world.snowmanPrefab = SnowmanTemplate();
   BuildRunner(world);
+  BuildLaneMarks();
   BuildScenery();
   return world;
 }

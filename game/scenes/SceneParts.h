@@ -40,6 +40,7 @@ struct Meshes {
   static const engine::MeshPtr& SmoothSphere();
   static const engine::MeshPtr& Cone();
   static const engine::MeshPtr& Cylinder();
+  static const engine::MeshPtr& SoftDisc();  // a soft round shadow, radius 0.5
 };
 
 // An object under `parent` drawing `mesh` in `color`, placed by local position, scale and Euler

@@ -4,6 +4,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Matrix4x4.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -42,15 +43,17 @@ engine::Rect Union(const engine::Rect& a, const engine::Rect& b) {
 
 engine::Rect RunControlsLayout::RunnerOnScreen(const engine::Camera& camera, float x) {
   const float w = static_cast<float>(engine::Screen::Width()), h = static_cast<float>(engine::Screen::Height());
+  // One projection for the eight corners.
+  const engine::Matrix4x4 viewProjection = camera.ViewProjectionMatrix();
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   bool any = false;
   for (int corner = 0; corner < 8; ++corner) {
     const engine::Vector3 p{x + ((corner & 1) ? RUNNER_HALF_SIZE.x : -RUNNER_HALF_SIZE.x),
                             RUN_HEIGHT + RUNNER_CENTRE_LIFT + ((corner & 2) ? RUNNER_HALF_SIZE.y : -RUNNER_HALF_SIZE.y),
                             (corner & 4) ? RUNNER_HALF_SIZE.z : -RUNNER_HALF_SIZE.z};
-    const engine::Vector3 v = camera.WorldToViewportPoint(p);
-    if (!(v.z > 0)) continue;  // behind the camera
-    const float sx = v.x * w, sy = v.y * h;
+    const engine::Vector4 clip = viewProjection * engine::Vector4(p, 1.0f);
+    if (!(clip.w > 0)) continue;  // behind the camera
+    const float sx = (clip.x / clip.w + 1.0f) * 0.5f * w, sy = (clip.y / clip.w + 1.0f) * 0.5f * h;
     x0 = any ? std::min(x0, sx) : sx;
     x1 = any ? std::max(x1, sx) : sx;
     y0 = any ? std::min(y0, sy) : sy;
@@ -114,17 +117,21 @@ void RunControlsLayout::Place(const engine::Camera& camera) {
 }
 
 void RunControlsLayout::Update() {
+  // The camera frames the track once at the scene's start; the button follows the screen.
+  const bool placed = _placedWidth == engine::Screen::Width() && _placedHeight == engine::Screen::Height();
+  // The pause menu rightly covers the runner: only the running game keeps it clear; and only
+  // when someone checks.
+  engine::ui::UiSystem& ui = engine::Engine::Current().Ui();
+  const bool keepClear = ui.LayoutCheckEnabled() && _runner && _controlView && _controlView->IsVisible() && engine::Time::TimeScale() > 0;
+  if (placed && !keepClear) return;
   const engine::Camera* camera = engine::Camera::Main();
   if (!camera || !_moveButton) return;
-  // The camera frames the track once at the scene's start; the button follows the screen.
-  if (_placedWidth != engine::Screen::Width() || _placedHeight != engine::Screen::Height()) {
+  if (!placed) {
     Place(*camera);
     _placedWidth = engine::Screen::Width();
     _placedHeight = engine::Screen::Height();
   }
-  // The pause menu rightly covers the runner: only the running game keeps it clear.
-  if (_runner && _controlView && _controlView->IsVisible() && engine::Time::TimeScale() > 0)
-    engine::Engine::Current().Ui().Layout().KeepClear(RunnerOnScreen(*camera, _runner->Position().x));
+  if (keepClear) ui.Layout().KeepClear(RunnerOnScreen(*camera, _runner->Position().x));
 }
 
 }  // namespace snowlark
