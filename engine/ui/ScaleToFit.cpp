@@ -2,19 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/app/Application.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
 
-void ScaleToFit::Update() {
-  if (Screen::Width() != _fittedWidth || Screen::Height() != _fittedHeight) Fit();
-}
-
 void ScaleToFit::Fit() {
-  _fittedWidth = Screen::Width();
-  _fittedHeight = Screen::Height();
   auto* rect = GetSceneObject().GetComponent<RectTransform>();
   if (!rect) return;
   rect->SetAnchorMin({0, 0});

@@ -4,7 +4,8 @@
 // centre, so it still covers exactly its parent and its content shrinks instead of being cut.
 // Where the parent is big enough, it is the parent's size at scale 1.
 //
-// It fits when it starts and again whenever the screen's size changes (a window being resized).
+// It fits once, when it starts (the screen and its safe area are read once at start-up); Fit()
+// fits again on demand.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -20,19 +21,17 @@ class ScaleToFit final : public UiBehaviour {
 
   Vector2 MinimumSize() const { return _minimumSize; }
   void SetMinimumSize(Vector2 size) { _minimumSize = size; }
-  // Fits now (it also fits itself when it starts and on every frame).
+  // Fits now (it also fits itself when it starts).
   void Fit();
   // The scale the last fit chose (1 when the parent was big enough).
   float FitScale() const { return _scale; }
 
  protected:
   void Start() override { Fit(); }
-  void Update() override;
 
  private:
   Vector2 _minimumSize{750, 1334};
   float _scale = 1;
-  int _fittedWidth = -1, _fittedHeight = -1;  // the screen the last fit was for
 };
 
 }  // namespace engine::ui
