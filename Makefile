@@ -1,5 +1,5 @@
 # The two commands a fresh Debian 12 machine needs: `make play` and `make test`.
-.PHONY: play test deps build-debug build-release bench clean
+.PHONY: play test check deps build-debug build-release bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -15,7 +15,12 @@ build-release: deps
 play: build-release
 	./build/release/snowlark $(ARGS)
 
-test: build-debug build-release
+# The include graph keeps its floors (engine/ under game/, core under the rest, SDL/GL/Emscripten
+# only in the backends and the GL renderer).
+check:
+	@bash scripts/check-includes.sh
+
+test: check build-debug build-release
 	ctest --preset debug
 	ctest --preset release
 

@@ -1,6 +1,6 @@
 #include "game/debug/LayoutWatch.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/UiSystem.h"
 
 namespace snowlark {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/app/Application.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Matrix4x4.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
