@@ -69,27 +69,33 @@ engine::Rect RunControlsLayout::LanesOnScreen(const engine::Camera& camera) {
 
 engine::Rect RunControlsLayout::MoveButtonRect(const engine::Rect& safe, const engine::Rect& lanes, float unit) {
   const float gap = GAP * unit;
-  // Below the lanes, centred under the runner, as wide as the design button where it fits.
+  const float roomRight = safe.XMax() - gap - (lanes.XMax() + gap);
+  const float roomLeft = lanes.x - gap - (safe.x + gap);
   const float roomBelow = lanes.y - gap - (safe.y + gap);
+  // Beside the track where a whole button fits there (a landscape screen): at the bottom of the
+  // wider side, where a thumb rests, covering no part of the track at all.
+  if (std::max(roomRight, roomLeft) >= BUTTON_SIZE.x * unit) {
+    const float width = BUTTON_SIZE.x * unit, height = BUTTON_SIZE.y * unit;
+    const float x = roomRight >= roomLeft ? safe.XMax() - gap - width : safe.x + gap;
+    return {x, safe.y + gap, width, height};
+  }
+  // Below the lanes, centred under the runner, as wide as the design button where it fits.
   if (roomBelow >= BUTTON_SMALLEST.y * unit) {
     const float height = std::min(BUTTON_SIZE.y * unit, roomBelow);
     const float width = std::min(BUTTON_SIZE.x * unit, safe.width - 2 * gap);
     const float centre = std::clamp(lanes.x + lanes.width * 0.5f, safe.x + gap + width * 0.5f, safe.XMax() - gap - width * 0.5f);
     return {centre - width * 0.5f, safe.y + gap + (roomBelow - height) * 0.5f, width, height};
   }
-  // Beside the track, on the wider side, at the bottom where a thumb rests.
-  const float roomRight = safe.XMax() - gap - (lanes.XMax() + gap);
-  const float roomLeft = lanes.x - gap - (safe.x + gap);
-  if (std::max(roomRight, roomLeft) < BUTTON_SMALLEST.x * unit) {
-    // No room anywhere (a screen no phone has): the smallest button at the bottom, overlapping
-    // the lanes' lowest edge rather than vanishing.
-    const float width = std::min(BUTTON_SIZE.x * unit, safe.width - 2 * gap);
-    return {safe.x + (safe.width - width) * 0.5f, safe.y + gap, width, BUTTON_SMALLEST.y * unit};
+  // Beside the track, narrower, where there is room for the smallest button.
+  if (std::max(roomRight, roomLeft) >= BUTTON_SMALLEST.x * unit) {
+    const float width = std::max(roomRight, roomLeft), height = BUTTON_SIZE.y * unit;
+    const float x = roomRight >= roomLeft ? safe.XMax() - gap - width : safe.x + gap;
+    return {x, safe.y + gap, width, height};
   }
-  const float height = BUTTON_SIZE.y * unit;
-  const float width = std::min(BUTTON_SIZE.x * unit, std::max(roomRight, roomLeft));
-  const float x = roomRight >= roomLeft ? safe.XMax() - gap - width : safe.x + gap;
-  return {x, safe.y + gap, width, height};
+  // No room anywhere (a screen no phone has): the smallest button at the bottom, overlapping
+  // the lanes' lowest edge rather than vanishing.
+  const float width = std::min(BUTTON_SIZE.x * unit, safe.width - 2 * gap);
+  return {safe.x + (safe.width - width) * 0.5f, safe.y + gap, width, BUTTON_SMALLEST.y * unit};
 }
 
 void RunControlsLayout::Place(const engine::Camera& camera) {
