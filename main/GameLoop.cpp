@@ -15,6 +15,7 @@
 #include "engine/runtime/Engine.h"
 #include "game/app/GameSetup.h"
 #include "game/debug/AutoPlayer.h"
+#include "game/debug/LayoutWatch.h"
 #include "game/run/GameScene.h"
 #include "game/run/Player.h"
 #include "game/services/SaveData.h"
@@ -120,6 +121,7 @@ RunReport RunGameLoop(engine::Engine& engine, engine::sdl::SdlPlatform* desktop,
   double lastPresentTime = 0;
   RunFrameAllocations allocations;
 
+  WatchLayout(engine);
   const auto start = std::chrono::steady_clock::now();
   engine.Boot(FirstScenes());
   int64_t frame = 0;
@@ -190,6 +192,7 @@ RunReport RunGameLoop(engine::Engine& engine, engine::sdl::SdlPlatform* desktop,
   report.allocations = {allocations.OursPerFrame(), allocations.DriverPerFrame()};
   report.peakRssMb = PeakRssMb();
   report.platform = PlatformServicesReport::Capture(engine.IsQuitRequested());
+  report.layoutOverflows = LayoutOverflows(engine);
   return report;
 }
 

@@ -30,6 +30,7 @@ std::string RunReport::ToJson() const {
   j["draw_calls_per_frame"] = drawCallsPerFrame;
   WriteAllocationFigures(j, allocations);
   j["peak_rss_mb"] = peakRssMb;
+  j["layout_overflows"] = layoutOverflows;
   j["screenshots"] = screenshots;
   platform.AddTo(j);
   return j.dump(2);

@@ -26,6 +26,7 @@ struct RunReport {
   double drawCallsPerFrame = 0;  // median over frames of a run
   AllocationFigures allocations;  // per frame of a run, mean
   double peakRssMb = 0;
+  long layoutOverflows = 0;  // layout check findings over the frames drawn
   std::vector<std::string> screenshots;
   // What was asked for and not done (a picture not written, a frame never reached, a bot that
   // did not finish its runs). Not part of the JSON; each makes the program exit non-zero.

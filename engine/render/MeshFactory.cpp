@@ -151,6 +151,23 @@ MeshPtr MeshFactory::Cone(float radius, float height, int segments) {
   return b.Make("Cone");
 }
 
+MeshPtr MeshFactory::SoftDisc(float radius, int layers, int segments) {
+  radius = Length(radius, "SoftDisc", "radius");
+  layers = AtLeast(layers, 1, "SoftDisc", "layers");
+  segments = AtLeast(segments, 3, "SoftDisc", "segments");
+  constexpr float LAYER_STEP = 0.004f;  // apart enough that depth testing keeps their order
+  Builder b;
+  for (int layer = 0; layer < layers; ++layer) {
+    const float r = radius * (1.0f - 0.75f * static_cast<float>(layer) / static_cast<float>(layers));
+    const Vector3 lift = Vector3::Up() * (LAYER_STEP * static_cast<float>(layer));
+    const uint32_t center = b.Vertex(lift, Vector3::Up());
+    for (int s = 0; s <= segments; ++s)
+      b.Vertex(Ring(2.0f * Mathf::PI * static_cast<float>(s) / static_cast<float>(segments)) * r + lift, Vector3::Up());
+    for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) b.Triangle(center, center + 2 + s, center + 1 + s);
+  }
+  return b.Make("SoftDisc");
+}
+
 MeshPtr MeshFactory::Plane(float width, float depth, int divisions) {
   width = Length(width, "Plane", "width");
   depth = Length(depth, "Plane", "depth");

@@ -17,6 +17,10 @@ struct MeshFactory {
   // An upright cone: base at -height/2, tip at +height/2, with a flat base.
   static MeshPtr Cone(float radius = 0.5f, float height = 1.0f, int segments = 24);
   // A flat ground piece in the x-z plane facing up (+y), split into divisions x divisions cells.
+  // Flat discs facing up, `layers` of them from `radius` down to a quarter of it, each a hair
+  // above the last: drawn in a translucent colour, the layers add up to a shade that is darkest in
+  // the middle and fades out at the rim (a soft shadow, in one draw).
+  static MeshPtr SoftDisc(float radius = 0.5f, int layers = 3, int segments = 24);
   static MeshPtr Plane(float width = 1.0f, float depth = 1.0f, int divisions = 1);
   // A rectangle in the x-y plane facing -z (towards a camera that looks along +z).
   static MeshPtr Quad(float width = 1.0f, float height = 1.0f);

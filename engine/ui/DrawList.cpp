@@ -4,10 +4,12 @@
 
 #include "engine/ui/CanvasRegistry.h"
 #include "engine/ui/CanvasWalker.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextMeasure.h"
 
 namespace engine::ui {
 
-void DrawList::Build(const CanvasRegistry& canvases) {
+void DrawList::Build(const CanvasRegistry& canvases, TextMeasure* measure) {
   _items.clear();
   const float pixelsPerUnit = Canvas::ScaleFactor();
   for (const Canvas* canvas : canvases.InStackingOrder()) {
@@ -22,7 +24,12 @@ void DrawList::Build(const CanvasRegistry& canvases) {
       item.canvasSortOrder = canvas->SortOrder();
       item.graphic = &graphic;
       graphic.Describe(item);
-      item.fontSizePixels = item.fontSize * std::fabs(context.scale.y) * pixelsPerUnit;
+      const float textScale = std::fabs(context.scale.y) * pixelsPerUnit;
+      item.fontSizePixels = item.fontSize * textScale;
+      if (measure && item.kind == DrawItem::Kind::Text) {
+        const float smallest = static_cast<const Text&>(graphic).MinFontSize() * textScale;
+        item.fontSizePixels = FitLineHeight(*measure, item.text, item.screenRect, item.fontSizePixels, smallest, item.alignment);
+      }
     });
   }
 }

@@ -24,6 +24,11 @@ class Text final : public Graphic {
   void SetText(std::string_view text) { _text.assign(text); }
   float FontSize() const { return _fontSize; }
   void SetFontSize(float size) { _fontSize = size; }
+  // The smallest size the text may shrink to when it would overflow its rectangle (no word may be
+  // broken, the lines must fit its height); 0, the default, is half the font size. Shrinking
+  // needs the UI system's text measure.
+  float MinFontSize() const { return _minFontSize > 0 ? _minFontSize : _fontSize * 0.5f; }
+  void SetMinFontSize(float size) { _minFontSize = size; }
   TextAlignment Alignment() const { return _alignment; }
   void SetAlignment(TextAlignment alignment) { _alignment = alignment; }
 
@@ -33,6 +38,7 @@ class Text final : public Graphic {
  private:
   std::string _text;
   float _fontSize = DEFAULT_FONT_SIZE;
+  float _minFontSize = 0;
   TextAlignment _alignment = TextAlignment::UpperLeft;
 };
 

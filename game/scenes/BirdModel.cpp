@@ -51,9 +51,9 @@ engine::SceneObject* BuildBirdModel(engine::Transform* parent, bool animated) {
   engine::SceneObject* bird = engine::SceneObject::Create("Bird", parent);
   bird->GetTransform().SetLocalPosition({0, animated ? -0.5f : 0.0f, 0});
   engine::Transform* b = &bird->GetTransform();
-  MakePart("Body", b, Meshes::Sphere(), palette::Feather, {0, 0.28f, 0}, {0.42f, 0.38f, 0.48f});
-  MakePart("Belly", b, Meshes::Sphere(), palette::Belly, {0, 0.24f, 0.07f}, {0.32f, 0.3f, 0.36f});
-  MakePart("Head", b, Meshes::Sphere(), palette::Feather, {0, 0.5f, 0.12f}, {0.28f, 0.27f, 0.28f});
+  MakePart("Body", b, Meshes::SmoothSphere(), palette::Feather, {0, 0.28f, 0}, {0.42f, 0.38f, 0.48f});
+  MakePart("Belly", b, Meshes::SmoothSphere(), palette::Belly, {0, 0.24f, 0.07f}, {0.32f, 0.3f, 0.36f});
+  MakePart("Head", b, Meshes::SmoothSphere(), palette::Feather, {0, 0.5f, 0.12f}, {0.28f, 0.27f, 0.28f});
   MakePart("Crest", b, Meshes::Cone(), palette::Feather, {0, 0.66f, 0.08f}, {0.08f, 0.12f, 0.08f}, {-25, 0, 0});
   MakePart("Beak", b, Meshes::Cone(), palette::Beak, {0, 0.49f, 0.28f}, {0.07f, 0.12f, 0.07f}, {90, 0, 0});
   MakePart("EyeL", b, Meshes::Sphere(), palette::Coal, {-0.08f, 0.54f, 0.23f}, {0.045f, 0.05f, 0.045f});

@@ -1,6 +1,9 @@
 // "GameScene": the run. The world, the in-run UI and the controller that ties them together.
 #include "engine/core/SceneObject.h"
 #include "game/run/GameScene.h"
+#include "game/run/Player.h"
+#include "game/ui/ControlView.h"
+#include "game/ui/RunControlsLayout.h"
 #include "game/scenes/GameSceneUi.h"
 #include "game/scenes/GameSceneWorld.h"
 #include "game/scenes/Scenes.h"
@@ -22,6 +25,7 @@ void BuildGameScene(engine::Scene&) {
   controller->_maskView = views.maskView;
   controller->_pauseView = views.pauseView;
   controller->_resultView = views.resultView;
+  if (auto* layout = views.controlView->GetSceneObject().GetComponent<RunControlsLayout>()) layout->_runner = &world.player->GetTransform();
   controller->_optionView = views.optionView;
 }
 

@@ -12,9 +12,11 @@
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/ControlView.h"
 #include "game/ui/CountView.h"
+#include "game/ui/CrashFlash.h"
 #include "game/ui/MasterCanvas.h"
 #include "game/ui/PauseView.h"
 #include "game/ui/ResultView.h"
+#include "game/ui/RunControlsLayout.h"
 #include "game/ui/StatusView.h"
 
 namespace snowlark::scenes {
@@ -24,13 +26,15 @@ constexpr const char* CATEGORY = "Scene-Game";
 
 using engine::Transform;
 
-// The distance at the top of the screen.
+// The distance in the top-left corner, clear of the far end of the track where the snowmen
+// come into sight (the pause button has the other corner).
 StatusView* BuildStatus(Transform* canvas) {
   engine::ui::RectTransform* host = MakeSafeAreaRect("StatusView", canvas);
   engine::SceneObject* element = MakeElement("Status", CATEGORY, &host->GetTransform(), Fade(0.2f), Fade(0.2f));
-  const Place place{TOP, {0, -130}, {380, 120}};
+  const Place place{TOP_LEFT, {30 + 130, -130}, {260, 104}};
   MakeImage("ScoreBack", &element->GetTransform(), place, {1, 1, 1, 0.85f}, SPRITE_PILL)->SetRaycastTarget(false);
-  engine::ui::Text* score = MakeLabel("ScoreText", &element->GetTransform(), place, "0.0m", 76, uipalette::Navy);
+  const Place inside{TOP_LEFT, {30 + 130, -130}, {224, 104}};
+  engine::ui::Text* score = MakeLabel("ScoreText", &element->GetTransform(), inside, "0.0m", 64, uipalette::Navy);
 
   auto* view = host->GetSceneObject().AddComponent<StatusView>();
   view->_scoreText = score;
@@ -50,16 +54,26 @@ ControlView* BuildControl(Transform* canvas) {
     MakeImage("Bar", &pause->GetTransform(), {CENTER, {x, 0}, {14, 48}}, uipalette::White, SPRITE_PILL)->SetRaycastTarget(false);
 
   // The move button's own rectangle has no face: one of its two images is always on and takes
-  // the touch for it.
+  // the touch for it. Its place and size here are the design phone's; RunControlsLayout moves it
+  // clear of the runner on the screen at hand, and the faces and label follow it.
   engine::ui::RectTransform* move = MakeRect("MoveButton", root, {BOTTOM, {0, 220}, {540, 200}});
   auto* moveButton = move->GetSceneObject().AddComponent<engine::ui::Button>();
   moveButton->SetEnabled(false);
   Transform* moveRoot = &move->GetTransform();
-  const Place face{CENTER, {0, 0}, {540, 200}};
-  engine::ui::Image* released = MakeImage("ImageL", moveRoot, face, uipalette::Ice, SPRITE_ROUNDED_RECT);
-  engine::ui::Image* pushed = MakeImage("ImageR", moveRoot, face, uipalette::Accent, SPRITE_ROUNDED_RECT);
+  const auto face = [&](const char* name, engine::Color color) {
+    auto* image = MakeFullRect(name, moveRoot)->GetSceneObject().AddComponent<engine::ui::Image>();
+    image->SetColor(color);
+    image->SetSpriteName(SPRITE_ROUNDED_RECT);
+    return image;
+  };
+  engine::ui::Image* released = face("ImageL", uipalette::Ice);
+  engine::ui::Image* pushed = face("ImageR", uipalette::Accent);
   pushed->GetSceneObject().SetActive(false);
-  engine::ui::Text* label = MakeLabel("Label", moveRoot, face, "PUSH", 76, uipalette::White);
+  auto* label = MakeFullRect("Label", moveRoot)->GetSceneObject().AddComponent<engine::ui::Text>();
+  label->SetText("PUSH");
+  label->SetFontSize(76);
+  label->SetColor(uipalette::White);
+  label->SetAlignment(engine::ui::TextAlignment::MiddleCenter);
   // On a desktop, holding Space or the Left arrow is holding this button.
   auto* keys = move->GetSceneObject().AddComponent<engine::ui::KeyShortcut>();
   keys->AddKey(engine::KeyCode::Space);
@@ -71,6 +85,9 @@ ControlView* BuildControl(Transform* canvas) {
   view->_moveButtonImageL = released;
   view->_moveButtonImageR = pushed;
   view->_moveButtonLabel = label;
+  auto* layout = host->GetSceneObject().AddComponent<RunControlsLayout>();
+  layout->_moveButton = move;
+  layout->_controlView = view;
   return view;
 }
 
@@ -88,6 +105,14 @@ CountView* BuildCount(Transform* canvas) {
   auto* view = host->GetSceneObject().AddComponent<CountView>();
   view->_textCount = count;
   return view;
+}
+
+// A white cover over the world and the read-outs, flashed for a moment when the runner crashes.
+CrashFlash* BuildCrashFlash(Transform* canvas) {
+  engine::ui::Image* cover = MakeImage("CrashFlash", canvas, {}, {1, 1, 1, 0});
+  cover->GetComponent<engine::ui::RectTransform>()->Stretch();
+  cover->SetRaycastTarget(false);
+  return cover->GetSceneObject().AddComponent<CrashFlash>();
 }
 
 PauseView* BuildPause(Transform* canvas) {
@@ -110,6 +135,8 @@ ResultView* BuildResult(Transform* canvas) {
   Transform* panel = MakePanel("Panel", &element->GetTransform(), {CENTER, {0, 110}, {620, 780}}, "RESULT");
 
   auto* view = host->GetSceneObject().AddComponent<ResultView>();
+  view->_panel = panel->GetSceneObject().GetComponent<engine::ui::RectTransform>();
+  view->_recordGap = 70;
   view->_textNewRecord = MakeLabel("NewRecord", panel, {CENTER, {0, 200}, {520, 64}}, "NEW RECORD", 50, uipalette::Accent);
   view->_textNewRecord->GetSceneObject().SetActive(false);
   view->_textScore = MakeLabel("Score", panel, {CENTER, {0, 90}, {560, 140}}, "0.0m", 124, uipalette::Navy);
@@ -134,6 +161,7 @@ GameSceneViews BuildGameSceneUi() {
   views.statusView = BuildStatus(root);
   views.controlView = BuildControl(root);
   views.countView = BuildCount(root);
+  views.crashFlash = BuildCrashFlash(root);
   engine::ui::Image* mask = MakeImage("Mask", root, {CENTER, {0, 0}, {0, 0}}, uipalette::Shade);
   mask->GetComponent<engine::ui::RectTransform>()->Stretch();
   mask->GetSceneObject().SetActive(false);

@@ -8,6 +8,7 @@ class SceneObject;
 namespace snowlark {
 class ControlView;
 class CountView;
+class CrashFlash;
 class OptionView;
 class PauseView;
 class ResultView;
@@ -20,6 +21,7 @@ struct GameSceneViews {
   StatusView* statusView = nullptr;
   ControlView* controlView = nullptr;
   CountView* countView = nullptr;
+  CrashFlash* crashFlash = nullptr;
   engine::SceneObject* maskView = nullptr;  // inactive until the pause menu or the result shows
   PauseView* pauseView = nullptr;
   ResultView* resultView = nullptr;

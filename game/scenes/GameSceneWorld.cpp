@@ -14,6 +14,9 @@
 #include "game/run/Block.h"
 #include "game/run/GameCamera.h"
 #include "game/run/Player.h"
+#include "game/run/CameraShake.h"
+#include "game/run/CrashImpact.h"
+#include "game/run/Daylight.h"
 #include "game/run/ScrollManager.h"
 #include "game/run/ScrollObject.h"
 #include "game/scenes/BirdModel.h"
@@ -28,6 +31,11 @@ using engine::Vector3;
 constexpr float TILE_THICKNESS = 0.12f;
 constexpr float SCENERY_NEAR = -8.0f;
 constexpr float SCENERY_FAR = 36.0f;
+
+// A soft round shadow on the snow under something standing at `groundY` (local), in one part.
+void AddBlobShadow(engine::Transform* parent, float groundY, float radius) {
+  MakePart("Shadow", parent, Meshes::SoftDisc(), palette::ShadowTint, {0, groundY + 0.004f, 0}, {radius * 2, 1, radius * 2});
+}
 
 SceneObject* Tile(const char* name, engine::Transform* parent, engine::Color top) {
   SceneObject* tile = SceneObject::Create(name, parent);
@@ -57,6 +65,15 @@ void AddBank(engine::Transform* parent, Vector3 at, float size) {
   scroll->_farDepth = SCENERY_FAR;
 }
 
+// Lines of ice along the track's edges and between its lanes: white lanes on white snow still
+// read as a track, and the middle line shows where a lane change goes. They lie still under the
+// moving tiles' ski tracks, like lines painted on the snow.
+void BuildLaneMarks() {
+  SceneObject* marks = SceneObject::Create("LaneMarks");
+  for (float x : {-1.0f, 0.0f, 1.0f})
+    MakePart("LaneMark", &marks->GetTransform(), Meshes::Box(), palette::LaneMark, {x, 0.002f, 14.0f}, {x == 0.0f ? 0.04f : 0.06f, 0.004f, 40.0f});
+}
+
 void BuildScenery() {
   SceneObject* scenery = SceneObject::Create("Scenery");
   scenery->AddComponent<ScrollManager>();
@@ -81,6 +98,7 @@ void BuildRunner(GameSceneWorld& world) {
   SceneObject* runner = SceneObject::Create("Player");
   runner->GetTransform().SetPosition({0.5f, 0.5f, 0});
   BuildBirdModel(&runner->GetTransform(), true);
+  AddBlobShadow(&runner->GetTransform(), -0.5f, 0.3f);
   auto* body = runner->AddComponent<engine::Rigidbody>();
   body->SetKinematic(true);
   auto* collider = runner->AddComponent<engine::BoxCollider>();
@@ -136,6 +154,7 @@ engine::Template SnowmanTemplate() {
             MakePart("EyeR", t, Meshes::Sphere(), palette::Coal, {0.06f, 0.44f, -0.12f}, {0.04f, 0.04f, 0.04f});
             MakePart("HatBrim", t, Meshes::Cylinder(), palette::Coal, {0, 0.51f, 0}, {0.26f, 0.02f, 0.26f});
             MakePart("Hat", t, Meshes::Cylinder(), palette::Coal, {0, 0.6f, 0}, {0.17f, 0.18f, 0.17f});
+            AddBlobShadow(t, -0.5f, 0.36f);
             return man;
           }};
 }
@@ -167,6 +186,7 @@ engine::Template HitEffectTemplate() {
                                     c->SetLocalScale({size, size, size});
                                   }
                                 }});
+            fx->AddComponent<CrashImpact>();
             return fx;
           }};
 }
@@ -190,6 +210,7 @@ GameSceneWorld BuildGameSceneWorld() {
   camera->SetClipPlanes(0.1f, 80.0f);
   camera->SetBackgroundColor(palette::Sky);
   cameraObject->AddComponent<GameCamera>();
+  cameraObject->AddComponent<CameraShake>();
 
   SceneObject* sun = SceneObject::Create("Sun");
   sun->GetTransform().SetEulerAngles({50, -30, 0});
@@ -197,6 +218,8 @@ GameSceneWorld BuildGameSceneWorld() {
   light->SetColor({1.0f, 0.97f, 0.9f});
   light->SetIntensity(0.85f);
   light->SetAmbientColor({0.55f, 0.62f, 0.75f});
+  // The same morning look, then moving towards dusk as the run goes on.
+  sun->AddComponent<Daylight>()->_camera = camera;
 
   world.groundRoot = SceneObject::Create("Ground");
   // A piece of ground placed in the scene for the level designer; hidden once the run lays its own.
@@ -204,6 +227,7 @@ GameSceneWorld BuildGameSceneWorld() {
   world.groundPrefabs = {SnowTileTemplate(), TrackedTileTemplate()};
   world.snowmanPrefab = SnowmanTemplate();
   BuildRunner(world);
+  BuildLaneMarks();
   BuildScenery();
   return world;
 }

@@ -14,6 +14,14 @@ const engine::MeshPtr& Meshes::Sphere() {
   static const engine::MeshPtr mesh = engine::MeshFactory::Sphere(0.5f, 18, 12);
   return mesh;
 }
+const engine::MeshPtr& Meshes::SmoothSphere() {
+  static const engine::MeshPtr mesh = engine::MeshFactory::Sphere(0.5f, 48, 32);
+  return mesh;
+}
+const engine::MeshPtr& Meshes::SoftDisc() {
+  static const engine::MeshPtr mesh = engine::MeshFactory::SoftDisc(0.5f, 3, 24);
+  return mesh;
+}
 const engine::MeshPtr& Meshes::Cone() {
   static const engine::MeshPtr mesh = engine::MeshFactory::Cone(0.5f, 1.0f, 16);
   return mesh;

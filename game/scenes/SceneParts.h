@@ -27,14 +27,20 @@ inline constexpr engine::Color Feather{0.36f, 0.48f, 0.70f};
 inline constexpr engine::Color Belly{0.98f, 0.93f, 0.82f};
 inline constexpr engine::Color Beak{0.98f, 0.70f, 0.18f};
 inline constexpr engine::Color Hill{0.86f, 0.91f, 0.98f};
+inline constexpr engine::Color LaneMark{0.58f, 0.74f, 0.93f};
+inline constexpr engine::Color ShadowTint{0.30f, 0.38f, 0.60f, 0.13f};  // one ring of a soft shadow
 }  // namespace palette
 
 // Shared meshes, made once.
 struct Meshes {
   static const engine::MeshPtr& Box();
   static const engine::MeshPtr& Sphere();
+  // Finer, for spheres that cut into each other where the eye rests (the bird's body and belly):
+  // the line where they meet stays a smooth curve instead of a row of steps.
+  static const engine::MeshPtr& SmoothSphere();
   static const engine::MeshPtr& Cone();
   static const engine::MeshPtr& Cylinder();
+  static const engine::MeshPtr& SoftDisc();  // a soft round shadow, radius 0.5
 };
 
 // An object under `parent` drawing `mesh` in `color`, placed by local position, scale and Euler

@@ -51,6 +51,8 @@ TitleView* BuildMain(Transform* canvas) {
   MakeLabel("Tagline", root, {TOP, {0, -330}, {700, 60}}, "dodge the snowmen", 42, uipalette::Dusk);
 
   auto* view = host->GetSceneObject().AddComponent<TitleView>();
+  view->_textBest = MakeLabel("Best", root, {TOP, {0, -395}, {600, 56}}, "", 40, uipalette::Accent);
+  view->_textBest->GetSceneObject().SetActive(false);
   view->_buttonStart = MakeButton("StartButton", root, {BOTTOM, {0, 500}, {480, 130}}, uipalette::Accent, "START", 68);
   view->_buttonOption = MakeButton("OptionButton", root, {BOTTOM, {-122, 345}, {236, 104}}, uipalette::Ice, "OPTION", 42);
   view->_buttonRanking = MakeButton("RankingButton", root, {BOTTOM, {122, 345}, {236, 104}}, uipalette::Ice, "RANKING", 42);

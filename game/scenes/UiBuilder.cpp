@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScaleToFit.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIElement.h"
@@ -41,8 +42,10 @@ RectTransform* MakeFullRect(std::string name, engine::Transform* parent) {
 }
 
 RectTransform* MakeSafeAreaRect(std::string name, engine::Transform* parent) {
-  RectTransform* rect = MakeFullRect(std::move(name), parent);
-  rect->GetSceneObject().AddComponent<SafeAreaBounds>();
+  RectTransform* area = MakeFullRect(name + "SafeArea", parent);
+  area->GetSceneObject().AddComponent<SafeAreaBounds>();
+  RectTransform* rect = MakeFullRect(std::move(name), &area->GetTransform());
+  rect->GetSceneObject().AddComponent<engine::ui::ScaleToFit>()->SetMinimumSize(DESIGN_LAYOUT_SIZE);
   return rect;
 }
 
@@ -111,7 +114,14 @@ engine::Transform* MakePanel(std::string name, engine::Transform* parent, const 
   // A blue rim under the white face gives the panel an edge on snow and on the pale sky.
   engine::ui::Image* rim = MakeImage(std::move(name), parent, place, uipalette::Ice, SPRITE_PANEL);
   engine::Transform* panel = &rim->GetTransform();
-  MakeImage("Face", panel, {CENTER, {0, 0}, {place.size.x - 16, place.size.y - 16}}, uipalette::Snow, SPRITE_PANEL)->SetRaycastTarget(false);
+  // The face follows the rim when a panel is resized (the result closing its record row).
+  RectTransform* faceRect = MakeFullRect("Face", panel);
+  faceRect->SetOffsetMin({8, 8});
+  faceRect->SetOffsetMax({-8, -8});
+  auto* face = faceRect->GetSceneObject().AddComponent<engine::ui::Image>();
+  face->SetColor(uipalette::Snow);
+  face->SetSpriteName(SPRITE_PANEL);
+  face->SetRaycastTarget(false);
   MakeLabel("Header", panel, {TOP, {0, -80}, {place.size.x - 60, 90}}, header, 68, uipalette::Navy);
   MakeImage("HeaderRule", panel, {TOP, {0, -135}, {place.size.x * 0.5f, 6}}, uipalette::Accent, SPRITE_PILL)->SetRaycastTarget(false);
   return panel;

@@ -55,14 +55,20 @@ inline constexpr engine::Vector2 CENTER{0.5f, 0.5f};
 inline constexpr engine::Vector2 TOP{0.5f, 1.0f};
 inline constexpr engine::Vector2 BOTTOM{0.5f, 0.0f};
 inline constexpr engine::Vector2 TOP_RIGHT{1.0f, 1.0f};
+inline constexpr engine::Vector2 TOP_LEFT{0.0f, 1.0f};
 
 // A canvas at the scene root (or under `parent`), drawn above canvases of lower order.
 engine::ui::Canvas* MakeCanvas(std::string name, int sortOrder, engine::Transform* parent = nullptr);
 engine::ui::RectTransform* MakeRect(std::string name, engine::Transform* parent, const Place& place);
 // Covers the whole parent.
 engine::ui::RectTransform* MakeFullRect(std::string name, engine::Transform* parent);
-// Covers the whole parent, then is fitted into the screen's safe area when it is created: the
-// root of a view, kept clear of notches and rounded corners.
+// The layout space every view's parts are placed in: the design screen's width, and the height
+// the tallest menu needs. Narrower or shorter safe areas shrink a view as a whole to this.
+inline constexpr engine::Vector2 DESIGN_LAYOUT_SIZE{750, 1100};
+
+// Covers the whole parent, fitted into the screen's safe area when it is created (clear of
+// notches and rounded corners), and never smaller than DESIGN_LAYOUT_SIZE: on a narrower screen
+// the view shrinks as a whole. The root of a view.
 engine::ui::RectTransform* MakeSafeAreaRect(std::string name, engine::Transform* parent);
 engine::ui::Image* MakeImage(std::string name, engine::Transform* parent, const Place& place, engine::Color color,
                              std::string_view sprite = {});

@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIElementManager.h"
 #include "game/ui/DecideSound.h"
@@ -29,6 +31,28 @@ void ResultView::Awake() {
   ViewBehaviour::Awake();
   if (_buttonRetry) _buttonRetry->OnClick().AddListener([this] { OnButtonClick(Tag::ButtonRetry); });
   if (_buttonTitle) _buttonTitle->OnClick().AddListener([this] { OnButtonClick(Tag::ButtonTitle); });
+  if (_panel) {
+    _panelPosition = _panel->AnchoredPosition();
+    _panelSize = _panel->SizeDelta();
+  }
+}
+
+void ResultView::OnDestroy() { _recordZoom.Kill(); }
+
+void ResultView::FitPanel(bool withRecord) {
+  if (!_panel || _recordGap <= 0) return;
+  // The panel loses the record's row at its top; its lines keep their places on screen, so the
+  // ones anchored at its centre move up by half the gap as the centre moves down by as much.
+  const float gap = withRecord ? 0.0f : _recordGap;
+  const float shift = _panel->AnchoredPosition().y - (_panelPosition.y - gap * 0.5f);
+  _panel->SetSizeDelta({_panelSize.x, _panelSize.y - gap});
+  _panel->SetAnchoredPosition({_panelPosition.x, _panelPosition.y - gap * 0.5f});
+  for (engine::Transform* child : _panel->GetSceneObject().GetTransform().Children()) {
+    auto* rect = child->GetSceneObject().GetComponent<engine::ui::RectTransform>();
+    if (!rect || rect->AnchorMin().y != 0.5f || rect->AnchorMax().y != 0.5f) continue;
+    const engine::Vector2 p = rect->AnchoredPosition();
+    rect->SetAnchoredPosition({p.x, p.y + shift});
+  }
 }
 
 void ResultView::SetScore(int32_t score) { ShowTenths(_textScore, "%.1fm", score); }
@@ -36,7 +60,24 @@ void ResultView::SetScore(int32_t score) { ShowTenths(_textScore, "%.1fm", score
 void ResultView::SetHighScore(int32_t highScore) { ShowTenths(_textHighScore, "(Best %.1fm)", highScore); }
 
 void ResultView::SetNewRecord(bool enable) {
-  if (_textNewRecord) _textNewRecord->GetSceneObject().SetActive(enable);
+  FitPanel(enable);
+  if (!_textNewRecord) return;
+  _textNewRecord->GetSceneObject().SetActive(enable);
+  _recordZoom.Kill();
+  engine::Transform* t = &_textNewRecord->GetSceneObject().GetTransform();
+  if (!enable) {
+    t->SetLocalScale({1, 1, 1});
+    return;
+  }
+  // The record lands: from large to its size with a little overshoot, on unscaled time, to its
+  // own fanfare.
+  if (SimpleSoundManager* sound = SimpleSoundManager::Instance()) sound->PlaySe(static_cast<int>(SeId::Record), 1.0f);
+  t->SetLocalScale({RECORD_ZOOM_FROM, RECORD_ZOOM_FROM, 1});
+  _recordZoom = engine::tween::NewSequence();
+  _recordZoom.Append(engine::tween::To([t] { return t->LocalScale(); }, [t](engine::Vector3 s) { t->SetLocalScale(s); },
+                                       engine::Vector3{1, 1, 1}, RECORD_ZOOM_SECONDS)
+                         .SetEase(engine::tween::Ease::OutBack));
+  _recordZoom.SetUpdate(true);
 }
 
 void ResultView::OnButtonClick(Tag tag) {

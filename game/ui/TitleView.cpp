@@ -1,6 +1,11 @@
 #include "game/ui/TitleView.h"
 
+#include <cstdio>
+
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/services/SaveData.h"
 #include "engine/ui/UIElementManager.h"
 #include "game/ui/DecideSound.h"
 #include "game/ui/UIUtils.h"
@@ -47,7 +52,18 @@ bool TitleView::OnBackButtonPressed() {
   return true;
 }
 
+void TitleView::ShowBest() {
+  if (!_textBest) return;
+  const int tenths = SaveData::Instance().GetHighScore();
+  _textBest->GetSceneObject().SetActive(tenths > 0);
+  if (tenths <= 0) return;
+  char text[48];
+  std::snprintf(text, sizeof text, "Best %.1fm", static_cast<double>(tenths) * 0.1);
+  _textBest->SetText(text);
+}
+
 void TitleView::OnShow() {
+  ShowBest();
   engine::ui::UIElementManager::Show(ELEMENT, CATEGORY);
   AcceptControl(true);
 }

@@ -7,6 +7,7 @@
 
 namespace engine::ui {
 class Button;
+class Text;
 }
 
 namespace snowlark {
@@ -36,6 +37,8 @@ class TitleView : public ViewBehaviour {
   engine::ui::Button* _buttonOption = nullptr;
   engine::ui::Button* _buttonRanking = nullptr;
   engine::ui::Button* _buttonAbout = nullptr;
+  // Under the game's name: the best distance, once there is one.
+  engine::ui::Text* _textBest = nullptr;
 
  protected:
   void Awake() override;
@@ -43,6 +46,8 @@ class TitleView : public ViewBehaviour {
   void OnHide() override;
 
  private:
+  void ShowBest();
+
   IListener* _listener = nullptr;
 };
 

@@ -1,6 +1,7 @@
 // The asset tools themselves: bad input gets a clear message and a failing exit code, and the
 // synthesiser writes the same bytes every time.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,8 +36,9 @@ std::string ReadBytes(const fs::path& path) {
 class AssetTools : public ::testing::Test {
  protected:
   void SetUp() override {
-    scratch = fs::temp_directory_path() /
-              ("snowlark_assettools_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    // The process id keeps two builds' test runs on one machine out of each other's folders.
+    scratch = fs::temp_directory_path() / ("snowlark_assettools_" + std::to_string(getpid()) + "_" +
+                                           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(scratch);
     fs::create_directories(scratch);
   }
@@ -78,7 +80,7 @@ TEST_F(AssetTools, SynthWritesTheSameFilesAsTheBuildAndClearsStaleClips) {
       ++compared;
     }
   }
-  EXPECT_EQ(compared, 6);
+  EXPECT_EQ(compared, 7);  // five effects and two loops
 }
 
 }  // namespace

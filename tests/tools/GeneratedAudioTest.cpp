@@ -8,12 +8,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "tools/synth/Loudness.h"
 
 namespace {
 
@@ -85,16 +88,17 @@ struct ClipExpectation {
   double maxSeconds;
 };
 
-// Name order is id order: SeId Decide 0, Count 1, Swap 2, Crash 3; BgmId Title 0, Game 1.
+// Name order is id order: SeId Decide 0, Count 1, Swap 2, Crash 3, Record 4; BgmId Title 0, Game 1.
 const ClipExpectation EFFECTS[] = {
     {"Audio/SE/00_Decide.ogg", 1, 0.1, 0.6},
     {"Audio/SE/01_Count.ogg", 1, 3.0, 3.0},  // one clip for the whole 3-2-1 countdown
     {"Audio/SE/02_Swap.ogg", 1, 0.1, 0.5},   // about the 0.25 s lane change
     {"Audio/SE/03_Crash.ogg", 1, 0.3, 1.2},
+    {"Audio/SE/04_Record.ogg", 1, 0.6, 2.0},
 };
 const ClipExpectation MUSIC[] = {
-    {"Audio/BGM/00_Title.ogg", 2, 8.0, 16.0},
-    {"Audio/BGM/01_Game.ogg", 2, 8.0, 16.0},
+    {"Audio/BGM/00_Title.ogg", 2, 40.0, 60.0},
+    {"Audio/BGM/01_Game.ogg", 2, 40.0, 60.0},
 };
 
 // Shown in test names and failures instead of the struct's bytes.
@@ -125,6 +129,49 @@ TEST_P(GeneratedAudio, DecodesToAudibleSoundOfTheExpectedLengthUnderFullScale) {
   EXPECT_LT(peak, 1.0f) << "clipped";
   EXPECT_GT(peak, 0.3f) << "too quiet to hear over the music";
   EXPECT_GT(clip->Rms(0.0, clip->Seconds()), 0.03);
+}
+
+// The loudness meter the synthesiser masters with, against the reference points of the
+// standard: a full-scale 1 kHz sine in one channel reads -3.01 LUFS, in both 0.0; a quieter one
+// reads lower by its level, and a tone under the absolute gate reads as silence.
+TEST(LoudnessMeter, ReadsTheReferenceTones) {
+  struct Case {
+    int channels, sampleRate;
+    double amplitudeDb, expected;
+  };
+  for (const Case c : {Case{1, 48000, 0.0, -3.01}, Case{2, 48000, 0.0, 0.0}, Case{2, 44100, -20.0, -20.0}, Case{1, 44100, -12.0, -15.01}}) {
+    const double amplitude = std::pow(10.0, c.amplitudeDb / 20.0);
+    std::vector<float> samples;
+    for (int f = 0; f < c.sampleRate * 3; ++f)
+      for (int ch = 0; ch < c.channels; ++ch)
+        samples.push_back(static_cast<float>(amplitude * std::sin(2 * 3.14159265358979 * 1000.0 * f / c.sampleRate)));
+    EXPECT_NEAR(snowlark::synth::IntegratedLoudness(samples, c.channels, c.sampleRate), c.expected, 0.1)
+        << c.channels << " channels at " << c.amplitudeDb << " dB";
+  }
+  std::vector<float> faint(48000, 1e-5f);
+  EXPECT_TRUE(std::isinf(snowlark::synth::IntegratedLoudness(faint, 1, 48000)));
+}
+
+// What the player hears together: the crash over the run's music, the other effects near it.
+// The figures go to the test log for the record (RecordProperty and stdout).
+TEST(GeneratedAudioLevels, TheCrashSitsAboveTheMusicAndEveryClipIsAudible) {
+  std::map<std::string, double> lufs;
+  std::vector<ClipExpectation> clips(std::begin(EFFECTS), std::end(EFFECTS));
+  clips.insert(clips.end(), std::begin(MUSIC), std::end(MUSIC));
+  for (const ClipExpectation& e : clips) {
+      const auto clip = Decode(ASSETS / e.file);
+      ASSERT_TRUE(clip) << e.file;
+      const double l = snowlark::synth::IntegratedLoudness(clip->samples, clip->channels, clip->sampleRate);
+      lufs[fs::path(e.file).stem().string()] = l;
+      std::printf("%s: %.1f LUFS integrated, %.1f s\n", e.file, l, clip->Seconds());
+      ::testing::Test::RecordProperty(fs::path(e.file).stem().string() + "_lufs", std::to_string(l));
+  }
+  const double music = std::max(lufs["00_Title"], lufs["01_Game"]);
+  EXPECT_GE(lufs["03_Crash"], music + 3.0) << "the crash drowns in the music";
+  for (const auto& [name, l] : lufs) {
+    EXPECT_GT(l, music - 6.0) << name << " is lost under the music";
+    EXPECT_LT(l, -9.0) << name << " is mastered too hot";
+  }
 }
 
 TEST_P(GeneratedEffect, StartsAndEndsInSilence) {
@@ -174,8 +221,26 @@ INSTANTIATE_TEST_SUITE_P(Music, GeneratedAudio, ::testing::ValuesIn(MUSIC), Clip
 INSTANTIATE_TEST_SUITE_P(Effects, GeneratedEffect, ::testing::ValuesIn(EFFECTS), ClipTestName);
 INSTANTIATE_TEST_SUITE_P(Music, GeneratedLoop, ::testing::ValuesIn(MUSIC), ClipTestName);
 
+// A long loop that is one short phrase over and over would sound like a short one: its quarters
+// must differ (a repeated quarter correlates at 1.0 with another).
+TEST_P(GeneratedLoop, ItsQuartersAreNotTheSameMusicRepeated) {
+  const auto clip = Decode(ASSETS / GetParam().file);
+  ASSERT_TRUE(clip);
+  const std::size_t quarter = clip->Frames() / 4;
+  for (int a = 0; a < 4; ++a)
+    for (int b = a + 1; b < 4; ++b) {
+      double ab = 0, aa = 0, bb = 0;
+      for (std::size_t f = 0; f < quarter; ++f) {
+        const double x = clip->At(a * quarter + f, 0), y = clip->At(b * quarter + f, 0);
+        ab += x * y, aa += x * x, bb += y * y;
+      }
+      const double correlation = ab / std::sqrt(aa * bb);
+      EXPECT_LT(correlation, 0.8) << "quarters " << a << " and " << b << " repeat each other";
+    }
+}
+
 TEST(GeneratedAudioFolders, ListExactlyTheClipsInIdOrder) {
-  const std::vector<std::vector<std::string>> expected = {{"Decide", "Count", "Swap", "Crash"}, {"Title", "Game"}};
+  const std::vector<std::vector<std::string>> expected = {{"Decide", "Count", "Swap", "Crash", "Record"}, {"Title", "Game"}};
   const char* folders[] = {"Audio/SE", "Audio/BGM"};
   for (int i = 0; i < 2; ++i) {
     std::vector<std::string> names;

@@ -50,4 +50,18 @@ void AudioBuffer::Scale(float factor) {
   for (float& s : _samples) s *= factor;
 }
 
+void AudioBuffer::FadeEnds(double in, double out) {
+  const auto inFrames = static_cast<std::size_t>(in * _sampleRate), outFrames = static_cast<std::size_t>(out * _sampleRate);
+  for (std::size_t f = 0; f < _frames; ++f) {
+    double k = 1.0;
+    if (f < inFrames) k = static_cast<double>(f) / static_cast<double>(inFrames);
+    if (f + outFrames >= _frames && outFrames > 0) k = std::min(k, static_cast<double>(_frames - 1 - f) / static_cast<double>(outFrames));
+    for (int c = 0; c < _channels; ++c) At(f, c) *= static_cast<float>(k);
+  }
+}
+
+void AudioBuffer::SoftLimit(float ceiling) {
+  for (float& s : _samples) s = ceiling * std::tanh(s / ceiling);
+}
+
 }  // namespace snowlark::synth

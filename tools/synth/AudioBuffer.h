@@ -31,6 +31,10 @@ class AudioBuffer {
 
   float Peak() const;
   void Scale(float factor);
+  // Rounds off samples nearing `ceiling` (tanh), so none passes it; quiet ones barely change.
+  void SoftLimit(float ceiling);
+  // Raises the first `in` seconds from silence and lowers the last `out` seconds to it.
+  void FadeEnds(double in, double out);
 
  private:
   int _channels;

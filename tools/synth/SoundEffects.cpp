@@ -63,8 +63,27 @@ AudioBuffer MakeCrash(int sampleRate) {
   Instruments play(sampleRate, 0xC4A54000u);
   return Compose(sampleRate,
                  {{play.Thump(0.65), 0.0, 1.0f},
-                  {play.Crunch(0.55), 0.0, 1.1f},
-                  {play.Snare(), 0.0, 0.4f}},
+                  {play.Crunch(0.55), 0.0, 1.6f},
+                  {play.Crunch(0.4), 0.05, 0.9f},
+                  {play.Snare(), 0.0, 0.6f}},
+                 0.0);
+}
+
+// The new record: a quick rising C-E-G-C on bells and plucks that lands on a held chord, bright
+// over the result's quiet; about a second and a half.
+AudioBuffer MakeRecord(int sampleRate) {
+  Instruments play(sampleRate, 0x4EC04D00u);
+  return Compose(sampleRate,
+                 {{play.Bell(NoteToHz(72), 0.1), 0.0, 0.45f},     // C5
+                  {play.Pluck(NoteToHz(72), 0.1), 0.0, 0.25f},
+                  {play.Bell(NoteToHz(76), 0.1), 0.09, 0.45f},    // E5
+                  {play.Pluck(NoteToHz(76), 0.1), 0.09, 0.25f},
+                  {play.Bell(NoteToHz(79), 0.1), 0.18, 0.45f},    // G5
+                  {play.Pluck(NoteToHz(79), 0.1), 0.18, 0.25f},
+                  {play.Bell(NoteToHz(84), 0.7), 0.27, 0.6f},     // C6, held
+                  {play.Bell(NoteToHz(88), 0.7), 0.27, 0.35f},    // E6
+                  {play.Bell(NoteToHz(91), 0.7), 0.27, 0.3f},     // G6
+                  {play.Jingle(), 0.27, 0.3f}},
                  0.0);
 }
 

@@ -2,12 +2,13 @@
 //
 //   snowlark_synth <assets-dir>
 //
-// writes <assets-dir>/Audio/SE/{00_Decide,01_Count,02_Swap,03_Crash}.ogg and
+// writes <assets-dir>/Audio/SE/{00_Decide,01_Count,02_Swap,03_Crash,04_Record}.ogg and
 // <assets-dir>/Audio/BGM/{00_Title,01_Game}.ogg. The game addresses clips by their index in
 // name order, so the number prefixes are the sound ids; any other .ogg left in those folders by
 // an older build is removed, because it would shift the indexes.
 // Everything is synthesised from fixed seeds: the same build writes the same files.
 
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "AudioBuffer.h"
+#include "Loudness.h"
 #include "Music.h"
 #include "OggWriter.h"
 #include "SoundEffects.h"
@@ -33,14 +35,38 @@ namespace {
 constexpr int SAMPLE_RATE = 44100;
 constexpr float VORBIS_QUALITY = 0.4f;
 
+// Every clip has a loudness to sit at, under a ceiling for its loudest sample (the encoder's
+// ripple must not reach full scale). Music sits under the effects, and the crash above them all.
 struct Clip {
-  std::string folder;  // under Audio/
+  std::string folder;   // under Audio/
   std::string file;
-  float peak;          // level of the loudest sample after scaling, below full scale
+  double loudnessLufs;  // integrated loudness to master to
   std::function<AudioBuffer(OggWriter::Tags&)> make;  // may add tags of its own
 };
 
-AudioBuffer Effect(AudioBuffer (*make)(int), OggWriter::Tags&) { return make(SAMPLE_RATE); }
+constexpr float PEAK_CEILING = 0.72f;  // saturated noise comes out of the encoder up to a quarter higher
+
+// Brings the clip to `target` LUFS. Where the gain would take peaks over the ceiling, they are
+// rounded off (a soft saturation that leaves quiet samples as they were), and the level measured
+// again; a few rounds settle it.
+double Master(AudioBuffer& audio, double target) {
+  double loudness = IntegratedLoudness(audio.Interleaved(), audio.Channels(), audio.SampleRate());
+  for (int round = 0; round < 8 && std::abs(loudness - target) > 0.2; ++round) {
+    audio.Scale(static_cast<float>(std::pow(10.0, (target - loudness) / 20.0)));
+    if (audio.Peak() > PEAK_CEILING) audio.SoftLimit(PEAK_CEILING);
+    loudness = IntegratedLoudness(audio.Interleaved(), audio.Channels(), audio.SampleRate());
+  }
+  if (const float peak = audio.Peak(); peak > PEAK_CEILING) audio.Scale(PEAK_CEILING / peak);
+  return IntegratedLoudness(audio.Interleaved(), audio.Channels(), audio.SampleRate());
+}
+
+// An effect starts from silence and dies away to it, however far mastering lifted its level:
+// a few milliseconds in, and its last tenth out.
+AudioBuffer Effect(AudioBuffer (*make)(int), OggWriter::Tags&) {
+  AudioBuffer audio = make(SAMPLE_RATE);
+  audio.FadeEnds(0.003, audio.Seconds() * 0.1);
+  return audio;
+}
 
 AudioBuffer Loop(MusicLoop (*make)(int), OggWriter::Tags& tags) {
   MusicLoop music = make(SAMPLE_RATE);
@@ -71,12 +97,13 @@ int main(int argc, char** argv) {
   const fs::path root = fs::path(argv[1]) / "Audio";
 
   const std::vector<Clip> clips = {
-      {"SE", "00_Decide.ogg", 0.70f, [](OggWriter::Tags& t) { return Effect(MakeDecide, t); }},
-      {"SE", "01_Count.ogg", 0.70f, [](OggWriter::Tags& t) { return Effect(MakeCount, t); }},
-      {"SE", "02_Swap.ogg", 0.60f, [](OggWriter::Tags& t) { return Effect(MakeSwap, t); }},
-      {"SE", "03_Crash.ogg", 0.89f, [](OggWriter::Tags& t) { return Effect(MakeCrash, t); }},
-      {"BGM", "00_Title.ogg", 0.80f, [](OggWriter::Tags& t) { return Loop(MakeTitleLoop, t); }},
-      {"BGM", "01_Game.ogg", 0.84f, [](OggWriter::Tags& t) { return Loop(MakeGameLoop, t); }},
+      {"SE", "00_Decide.ogg", -17.0, [](OggWriter::Tags& t) { return Effect(MakeDecide, t); }},
+      {"SE", "01_Count.ogg", -16.0, [](OggWriter::Tags& t) { return Effect(MakeCount, t); }},
+      {"SE", "02_Swap.ogg", -20.0, [](OggWriter::Tags& t) { return Effect(MakeSwap, t); }},
+      {"SE", "03_Crash.ogg", -13.5, [](OggWriter::Tags& t) { return Effect(MakeCrash, t); }},
+      {"SE", "04_Record.ogg", -15.0, [](OggWriter::Tags& t) { return Effect(MakeRecord, t); }},
+      {"BGM", "00_Title.ogg", -18.0, [](OggWriter::Tags& t) { return Loop(MakeTitleLoop, t); }},
+      {"BGM", "01_Game.ogg", -17.0, [](OggWriter::Tags& t) { return Loop(MakeGameLoop, t); }},
   };
 
   try {
@@ -86,10 +113,11 @@ int main(int argc, char** argv) {
       fs::create_directories(folder);
       OggWriter::Tags tags = {{"TITLE", fs::path(clip.file).stem().string().substr(3)}, {"ARTIST", "Snowlark"}};
       AudioBuffer audio = clip.make(tags);
-      const float peak = audio.Peak();
-      if (peak <= 0.0f) throw std::runtime_error("synthesised silence for " + clip.file);
-      // Headroom under full scale: the encoder's ripple must not reach 1.0 either.
-      audio.Scale(clip.peak / peak);
+      if (audio.Peak() <= 0.0f) throw std::runtime_error("synthesised silence for " + clip.file);
+      const double loudness = Master(audio, clip.loudnessLufs);
+      if (clip.folder == "SE") audio.FadeEnds(0.003, audio.Seconds() * 0.1);
+      std::printf("snowlark_synth: %s/%s %.1f LUFS integrated, peak %.2f, %.1f s\n", clip.folder.c_str(), clip.file.c_str(), loudness,
+                  static_cast<double>(audio.Peak()), audio.Seconds());
       OggWriter::Write(folder / clip.file, audio, tags, VORBIS_QUALITY);
       written[clip.folder].insert(clip.file);
     }

@@ -82,6 +82,9 @@ bool SdlPlatform::Start(std::string* error) {
   _renderer = std::make_unique<gl::GlRenderer>();
   gl::RendererSettings settings;
   settings.fontFolder = _options.assetsPath + "/Fonts";
+  // An offscreen surface has no samples of its own: the renderer draws into a multisampled
+  // framebuffer and resolves it, so pictures have the smooth edges the window has.
+  if (_options.offscreen) settings.multisamples = std::max(_options.multisamples, 0);
   std::string rendererError;
   if (!_renderer->Init(settings, &rendererError)) {
     SetError(error, "the OpenGL ES renderer could not start: " + rendererError);

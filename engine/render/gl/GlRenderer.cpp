@@ -7,9 +7,11 @@
 #include "engine/core/Log.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SceneView.h"
+#include "engine/render/gl/MultisampleTarget.h"
 #include "engine/render/gl/ScenePass.h"
 #include "engine/render/gl/Screenshot.h"
 #include "engine/render/gl/SdfFont.h"
+#include "engine/render/gl/SdfTextMeasure.h"
 #include "engine/render/gl/UiBatch.h"
 #include "engine/render/gl/UiPass.h"
 #include "engine/runtime/Engine.h"
@@ -24,14 +26,19 @@ struct GlRenderer::State {
   render::SceneView view;
   UiBatch batch;
   SdfFont font;
+  SdfTextMeasure measure{font};  // the UI fits and checks texts with the font they are drawn in
   bool hasFont = false;
+  MultisampleTarget multisample;
+  int multisamples = 0;
   FrameStats stats;
   int width = 0;
   int height = 0;
 };
 
 GlRenderer::GlRenderer() : _state(std::make_unique<State>()) {}
-GlRenderer::~GlRenderer() = default;
+GlRenderer::~GlRenderer() {
+  if (Engine::HasCurrent() && Engine::Current().Ui().GetTextMeasure() == &_state->measure) Engine::Current().Ui().SetTextMeasure(nullptr);
+}
 
 bool GlRenderer::Init(const RendererSettings& settings, std::string* error) {
   if (!_state->scene.Init(error)) return false;
@@ -40,6 +47,7 @@ bool GlRenderer::Init(const RendererSettings& settings, std::string* error) {
   _state->hasFont = _state->font.Load(settings.fontFolder, settings.fontName, settings.faceName, &fontError);
   if (!_state->hasFont) LogError(fontError + "; texts are not drawn");
   _state->ui.SetFont(_state->hasFont ? &_state->font : nullptr);
+  _state->multisamples = settings.multisamples;
   if (const GLenum glError = glGetError(); glError != GL_NO_ERROR) {
     if (error) *error = "the GL driver reported error " + std::to_string(glError) + " while setting up the renderer";
     return false;
@@ -56,14 +64,26 @@ void GlRenderer::Render(Engine& engine, int pixelWidth, int pixelHeight) {
   s.height = pixelHeight;
   if (pixelWidth <= 0 || pixelHeight <= 0) return;
 
+  bool multisampled = false;
+  if (s.multisamples > 1) {
+    std::string why;
+    multisampled = s.multisample.Begin(pixelWidth, pixelHeight, s.multisamples, &why);
+    if (!multisampled) {
+      LogWarning(why + "; drawing without multisampling");
+      s.multisamples = 0;  // said once
+    }
+  }
+
   s.view.Gather(engine.GetRenderWorld());
   s.scene.Draw(s.view, pixelWidth, pixelHeight, s.stats);
 
+  if (s.hasFont) engine.Ui().SetTextMeasure(&s.measure);
   const ui::DrawList& list = engine.Ui().BuildDrawList();
   s.batch.Clear();
   const float pixelsPerUnit = ui::Canvas::ScaleFactor();
   for (const ui::DrawItem& item : list.Items()) s.batch.Add(item, s.hasFont ? &s.font : nullptr, pixelsPerUnit);
   s.ui.Draw(s.batch, pixelWidth, pixelHeight, s.stats);
+  if (multisampled) s.multisample.Resolve();
 }
 
 const FrameStats& GlRenderer::LastFrameStats() const { return _state->stats; }

@@ -31,6 +31,9 @@ struct RendererSettings {
   std::string fontName = "FontAtlas";
   // The atlas's face texts use.
   std::string faceName = "Regular";
+  // Samples per pixel of a multisampled framebuffer the renderer draws into and resolves from,
+  // for surfaces without multisampling of their own (offscreen); 0 draws straight to the surface.
+  int multisamples = 0;
 };
 
 // What the last frame cost.

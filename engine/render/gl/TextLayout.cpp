@@ -51,6 +51,7 @@ float TextLayout::Advance(const SdfFont& font, std::size_t i, float scale) {
 
 void TextLayout::BreakLines(const SdfFont& font, float maxWidth, float scale) {
   _lines.clear();
+  _brokeWord = false;
   const std::size_t count = _codepoints.size();
   std::size_t begin = 0;
   std::size_t i = 0;
@@ -79,7 +80,10 @@ void TextLayout::BreakLines(const SdfFont& font, float maxWidth, float scale) {
       // Wrap: at the last word boundary, before this character if it needs no space, or (a
       // word longer than the line) right here.
       std::size_t end = i;
-      if (!BreaksWithoutSpace(c) && breakAt > begin) end = breakAt;
+      if (!BreaksWithoutSpace(c) && breakAt > begin)
+        end = breakAt;
+      else if (!BreaksWithoutSpace(c) && !(i > 0 && BreaksWithoutSpace(_codepoints[i - 1])))
+        _brokeWord = true;
       endLine(end);
       i = end;
       while (i < count && _codepoints[i] == U' ') ++i;  // a wrapped line starts at its word
@@ -95,28 +99,63 @@ void TextLayout::BreakLines(const SdfFont& font, float maxWidth, float scale) {
   endLine(count);
 }
 
-void TextLayout::Layout(const SdfFont& font, std::string_view text, const Rect& rect, float lineHeightPixels,
-                        ui::TextAlignment alignment, std::vector<GlyphQuad>* out) {
+bool TextLayout::Prepare(const SdfFont& font, std::string_view text, const Rect& rect, float lineHeightPixels) {
   _codepoints.clear();
   _glyphs.clear();
   _lines.clear();
-  if (text.empty() || !(lineHeightPixels > 0) || !(font.LineHeight() > 0)) return;
+  _brokeWord = false;
+  if (text.empty() || !(lineHeightPixels > 0) || !(font.LineHeight() > 0)) return false;
   for (std::size_t index = 0; index < text.size();) {
     const char32_t c = NextCodePoint(text, &index);
     if (c == U'\r') continue;
     _codepoints.push_back(c);
     _glyphs.push_back(c == U'\n' ? nullptr : GlyphFor(font, c));
   }
+  BreakLines(font, rect.width, lineHeightPixels / font.LineHeight());
+  return true;
+}
 
-  const float scale = lineHeightPixels / font.LineHeight();
-  BreakLines(font, rect.width, scale);
-
-  const int row = static_cast<int>(alignment) / 3;     // 0 upper, 1 middle, 2 lower
-  const int column = static_cast<int>(alignment) % 3;  // 0 left, 1 centre, 2 right
+float TextLayout::BlockTop(const Rect& rect, float lineHeightPixels, ui::TextAlignment alignment) const {
+  const int row = static_cast<int>(alignment) / 3;  // 0 upper, 1 middle, 2 lower
   const float blockHeight = lineHeightPixels * static_cast<float>(_lines.size());
-  float top = rect.YMax();
-  if (row == 1) top = rect.y + (rect.height + blockHeight) * 0.5f;
-  if (row == 2) top = rect.y + blockHeight;
+  if (row == 1) return rect.y + (rect.height + blockHeight) * 0.5f;
+  if (row == 2) return rect.y + blockHeight;
+  return rect.YMax();
+}
+
+float TextLayout::LineStart(const Rect& rect, const Line& line, ui::TextAlignment alignment) const {
+  const int column = static_cast<int>(alignment) % 3;  // 0 left, 1 centre, 2 right
+  if (column == 1) return rect.x + (rect.width - line.width) * 0.5f;
+  if (column == 2) return rect.XMax() - line.width;
+  return rect.x;
+}
+
+TextLayout::Block TextLayout::Measure(const SdfFont& font, std::string_view text, const Rect& rect, float lineHeightPixels,
+                                      ui::TextAlignment alignment) {
+  Block block;
+  if (!Prepare(font, text, rect, lineHeightPixels) || _lines.empty()) return block;
+  const float top = BlockTop(rect, lineHeightPixels, alignment);
+  float left = 0, right = 0;
+  bool any = false;
+  for (const Line& line : _lines) {
+    if (!(line.width > 0)) continue;
+    const float start = LineStart(rect, line, alignment);
+    left = any ? std::min(left, start) : start;
+    right = any ? std::max(right, start + line.width) : start + line.width;
+    any = true;
+  }
+  if (!any) return block;
+  const float height = lineHeightPixels * static_cast<float>(_lines.size());
+  block.bounds = {left, top - height, right - left, height};
+  block.brokeWord = _brokeWord;
+  return block;
+}
+
+void TextLayout::Layout(const SdfFont& font, std::string_view text, const Rect& rect, float lineHeightPixels,
+                        ui::TextAlignment alignment, std::vector<GlyphQuad>* out) {
+  if (!Prepare(font, text, rect, lineHeightPixels)) return;
+  const float scale = lineHeightPixels / font.LineHeight();
+  const float top = BlockTop(rect, lineHeightPixels, alignment);
 
   const float atlasW = static_cast<float>(font.AtlasWidth());
   const float atlasH = static_cast<float>(font.AtlasHeight());
@@ -124,10 +163,7 @@ void TextLayout::Layout(const SdfFont& font, std::string_view text, const Rect& 
     const Line& line = _lines[n];
     // Whole pixels for the baseline and the line's start keep small text crisp.
     const float baseline = std::round(top - font.Ascent() * scale - lineHeightPixels * static_cast<float>(n));
-    float pen = rect.x;
-    if (column == 1) pen = rect.x + (rect.width - line.width) * 0.5f;
-    if (column == 2) pen = rect.XMax() - line.width;
-    pen = std::round(pen);
+    float pen = std::round(LineStart(rect, line, alignment));
     for (std::size_t k = line.begin; k < line.end; ++k) {
       const SdfGlyph* glyph = _glyphs[k];
       if (!glyph) continue;

@@ -44,14 +44,30 @@ class TextLayout {
   };
   const std::vector<Line>& Lines() const { return _lines; }
 
+  // Where the lines of a text would go, without making quads: the union of the line boxes (each
+  // line's width, one line height tall) in the rectangle's space, and whether a word wider than
+  // the whole line had to be broken.
+  struct Block {
+    Rect bounds;
+    bool brokeWord = false;
+  };
+  Block Measure(const SdfFont& font, std::string_view text, const Rect& rect, float lineHeightPixels,
+                ui::TextAlignment alignment);
+
  private:
   const SdfGlyph* GlyphFor(const SdfFont& font, char32_t c);
   float Advance(const SdfFont& font, std::size_t i, float scale);
   void BreakLines(const SdfFont& font, float maxWidth, float scale);
+  // Decodes and breaks the text; false when there is nothing to lay out.
+  bool Prepare(const SdfFont& font, std::string_view text, const Rect& rect, float lineHeightPixels);
+  // The top of the first line's box for this alignment.
+  float BlockTop(const Rect& rect, float lineHeightPixels, ui::TextAlignment alignment) const;
+  float LineStart(const Rect& rect, const Line& line, ui::TextAlignment alignment) const;
 
   std::vector<char32_t> _codepoints;
   std::vector<const SdfGlyph*> _glyphs;
   std::vector<Line> _lines;
+  bool _brokeWord = false;
   std::vector<char32_t> _reported;  // missing characters already reported
 };
 

@@ -23,7 +23,7 @@ struct SoundManagerTest : ::testing::Test {
     h.Step();
     sound = SimpleSoundManager::Instance();
     ASSERT_NE(sound, nullptr);
-    ASSERT_EQ(sound->SeClipCount(), 4u);
+    ASSERT_EQ(sound->SeClipCount(), 5u);
     ASSERT_EQ(sound->BgmClipCount(), 2u);
   }
   int Playing() {
@@ -75,7 +75,7 @@ TEST_F(SoundManagerTest, RequestIsDroppedWhenAllSixteenChannelsAreBusy) {
 }
 
 TEST_F(SoundManagerTest, OutOfRangeIndexesChangeNothing) {
-  for (int index : {-1, 4, 1000}) sound->PlaySe(index, 1.0f);
+  for (int index : {-1, 5, 1000}) sound->PlaySe(index, 1.0f);
   h.Step(4);
   EXPECT_EQ(Playing(), 0);
   sound->PlayBgm(0);

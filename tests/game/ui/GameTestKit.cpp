@@ -13,7 +13,7 @@ namespace gametest {
 
 namespace {
 constexpr int SAMPLE_RATE = 22050;
-const char* const SE_CLIPS[] = {"0_decide", "1_count", "2_swap", "3_crash"};
+const char* const SE_CLIPS[] = {"0_decide", "1_count", "2_swap", "3_crash", "4_record"};
 const char* const BGM_CLIPS[] = {"0_title", "1_game"};
 
 // Removed when the test program ends.

@@ -1,0 +1,48 @@
+// On the run's sun: the light of the day moving on as the run goes further. Over the first
+// kilometre the sky, the fog, the sunlight and the shade go gently from a clear morning to a
+// warm dusk, so a long run looks like a journey. The distance is the track's own (its scroll
+// speed over time), the same as the score's.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class Camera;
+class DirectionalLight;
+}  // namespace engine
+
+namespace snowlark {
+
+class Daylight : public engine::Component {
+ public:
+  static constexpr float DUSK_DISTANCE = 1000.0f;  // metres
+
+  struct Look {
+    engine::Color sky, light, ambient;
+    float intensity;
+  };
+  static constexpr Look MORNING{{0.70f, 0.82f, 0.95f, 1}, {1.0f, 0.97f, 0.9f, 1}, {0.55f, 0.62f, 0.75f, 1}, 0.85f};
+  static constexpr Look DUSK{{0.86f, 0.66f, 0.66f, 1}, {1.0f, 0.72f, 0.52f, 1}, {0.46f, 0.44f, 0.62f, 1}, 0.75f};
+
+  // The look at a distance: MORNING at 0, DUSK from DUSK_DISTANCE on, eased between.
+  static Look At(float metres);
+  // Puts the look for `metres` on the camera, the fog and the sun.
+  void Apply(float metres);
+  float Distance() const { return _distance; }
+
+  // Scene data.
+  engine::Camera* _camera = nullptr;
+
+ protected:
+  void Start() override;
+  void Update() override;
+  // The fog outlives the run's scene: the next scene finds the morning's, as it was built.
+  void OnDestroy() override;
+
+ private:
+  float _distance = 0;
+  engine::DirectionalLight* _sun = nullptr;
+};
+
+}  // namespace snowlark

@@ -1,0 +1,224 @@
+// Every screen of the game laid out on the shapes phones and tablets really have (and a few they
+// do not): each text's drawn lines and each button inside the screen's safe area, no two buttons
+// or texts over each other, and the runner with the lane it moves into clear of the move button
+// and the score. The check is the program's own (LayoutCheck), measuring texts with the font the
+// game draws them in.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "engine/runtime/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/gl/SdfFont.h"
+#include "engine/render/gl/SdfTextMeasure.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/LayoutCheck.h"
+#include "engine/ui/UiSystem.h"
+#include "game/app/GameEnv.h"
+#include "game/app/GameSetup.h"
+#include "game/run/GameScene.h"
+#include "game/run/Player.h"
+#include "game/services/SaveData.h"
+#include "game/ui/AboutView.h"
+#include "game/ui/ControlView.h"
+#include "game/ui/OptionView.h"
+#include "game/ui/PauseView.h"
+#include "game/ui/ResultView.h"
+#include "game/ui/RunControlsLayout.h"
+#include "game/ui/StatusView.h"
+#include "game/ui/TitleScene.h"
+#include "game/ui/TitleView.h"
+#include "tests/game/ui/GameTestKit.h"
+
+namespace {
+
+using engine::Rect;
+
+struct Shape {
+  int width, height;
+  Rect safeArea;  // empty: the whole screen
+  const char* name;
+};
+
+// Phones from 16:9 to 21:9, notched ones with their safe areas, tablets, landscape phones, and
+// shapes no phone has (a square window, a 32:9 monitor, a tiny window).
+const Shape SHAPES[] = {
+    {720, 1280, {}, "Phone720x1280"},
+    {750, 1334, {}, "Phone750x1334"},
+    {1080, 1920, {}, "Phone1080x1920"},
+    {1080, 2340, {}, "Phone1080x2340"},
+    {1080, 2400, {}, "Phone1080x2400"},
+    {1170, 2532, {0, 102, 1170, 2289}, "Notch1170x2532"},
+    {1440, 3200, {}, "Phone1440x3200"},
+    {1080, 2520, {}, "Phone1080x2520"},
+    {1536, 2048, {}, "Tablet1536x2048"},
+    {1668, 2388, {}, "Tablet1668x2388"},
+    {2048, 2732, {}, "Tablet2048x2732"},
+    {2340, 1080, {}, "Landscape2340x1080"},
+    {2532, 1170, {141, 63, 2250, 1107}, "SideNotch2532x1170"},
+    {1000, 1000, {}, "Square1000x1000"},
+    {3840, 1080, {}, "Wide3840x1080"},
+    {200, 200, {}, "Tiny200x200"},
+};
+
+// The game's own font, as baked for the renderer (metrics only: no GL needed).
+const engine::gl::SdfFont& GameFont() {
+  static const engine::gl::SdfFont font = [] {
+    engine::gl::SdfFont f;
+    std::ifstream in(std::string(SNOWLARK_ASSETS_DIR) + "/Fonts/FontAtlas.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    EXPECT_TRUE(f.ParseMetrics(text, "Regular", "FontAtlas.json", &error)) << error;
+    return f;
+  }();
+  return font;
+}
+
+std::string NameOf(const engine::ui::Graphic* g) {
+  if (!g) return "-";
+  std::string path = g->GetSceneObject().Name();
+  if (const engine::Transform* parent = g->GetSceneObject().GetTransform().Parent()) path = parent->GetSceneObject().Name() + "/" + path;
+  return path;
+}
+
+Rect ScreenRectOf(const engine::Component& part) { return part.GetSceneObject().GetComponent<engine::ui::RectTransform>()->ScreenRect(); }
+
+bool Overlaps(const Rect& a, const Rect& b) {
+  return std::min(a.XMax(), b.XMax()) - std::max(a.x, b.x) > 1 && std::min(a.YMax(), b.YMax()) - std::max(a.y, b.y) > 1;
+}
+
+class LayoutShapesTest : public ::testing::TestWithParam<Shape> {
+ protected:
+  static engine::testing::HarnessOptions Options() {
+    engine::testing::HarnessOptions o = gametest::GameOptions();
+    o.width = GetParam().width;
+    o.height = GetParam().height;
+    o.safeArea = GetParam().safeArea;
+    return o;
+  }
+
+  engine::testing::Harness h{Options()};
+  engine::gl::SdfTextMeasure measure{GameFont()};
+
+  void SetUp() override {
+    snowlark::GameEnv::Reset();
+    snowlark::SaveData::Instance().ResetForNewProcess();
+    engine::Time::SetTimeScale(1);
+    snowlark::InstallGame(h.GetEngine());
+    h.GetEngine().Ui().SetTextMeasure(&measure);
+  }
+  void TearDown() override {
+    h.GetEngine().Ui().SetTextMeasure(nullptr);
+    engine::Time::SetTimeScale(1);
+    snowlark::GameEnv::Reset();
+    snowlark::SaveData::Instance().ResetForNewProcess();
+  }
+
+  // The screen as it is now, through the program's own check.
+  void ExpectTidy(const char* screen) {
+    const auto& list = h.GetEngine().Ui().BuildDrawList();
+    engine::ui::LayoutCheck check;
+    const Rect whole{0, 0, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
+    const Rect safe = GetParam().safeArea.width > 0 ? GetParam().safeArea : whole;
+    if (const engine::Camera* camera = engine::Camera::Main(); camera && Scene() && Scene()->_controlView->IsVisible() && engine::Time::TimeScale() > 0)
+      check.KeepClear(snowlark::RunControlsLayout::RunnerOnScreen(*camera, Scene()->_player->GetTransform().Position().x));
+    const std::size_t found = check.Check(list, whole, safe, &measure);
+    std::ostringstream what;
+    for (std::size_t i = 0; i < check.KeptFindings(); ++i) {
+      const auto& f = check.FindingAt(i);
+      what << "\n  " << NameOf(f.first) << " " << engine::ui::ProblemName(f.problem) << " " << NameOf(f.second) << " at (" << f.bounds.x
+           << ", " << f.bounds.y << ", " << f.bounds.width << " x " << f.bounds.height << ")";
+    }
+    EXPECT_EQ(found, 0u) << screen << ":" << what.str();
+    EXPECT_GT(list.Items().size(), 0u) << screen << " draws nothing";
+  }
+
+  snowlark::GameScene* Scene() { return gametest::Find<snowlark::GameScene>(); }
+
+  template <class F>
+  bool StepUntil(F done, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) h.Step();
+    return done();
+  }
+
+  // Plays a run untouched (the runner keeps to its lane) until the result is up.
+  void RunToResult() {
+    ASSERT_TRUE(StepUntil([&] { return Scene() && Scene()->_controlView->IsVisible(); }, 6));
+    ASSERT_TRUE(StepUntil([&] { return !Scene()->_player->IsAlive(); }, 120)) << "the runner never met a snowman";
+    ASSERT_TRUE(StepUntil([&] { return Scene()->_resultView->IsVisible(); }, 3));
+    h.StepSeconds(0.6);
+  }
+};
+
+TEST_P(LayoutShapesTest, LogoAndTitleScreensFit) {
+  h.Boot(snowlark::FirstScenes());
+  h.StepSeconds(1.0);
+  ExpectTidy("logo");
+
+  ASSERT_TRUE(StepUntil([&] { return gametest::Find<snowlark::TitleView>() && gametest::Find<snowlark::TitleView>()->IsVisible(); }, 12));
+  h.StepSeconds(1.0);
+  auto* title = gametest::Find<snowlark::TitleScene>();
+  ASSERT_NE(title, nullptr);
+  ExpectTidy("title");
+  gametest::TapOn(h, *title->_titleView->_buttonAbout);
+  h.StepSeconds(0.6);
+  ExpectTidy("about");
+  gametest::TapOn(h, *title->_aboutView->_buttonBack);
+  h.StepSeconds(0.6);
+  gametest::TapOn(h, *title->_titleView->_buttonOption);
+  h.StepSeconds(0.6);
+  ExpectTidy("options");
+}
+
+TEST_P(LayoutShapesTest, RunScreensFitAndLeaveTheRunnerInSight) {
+  h.Boot({"GameScene"});
+  h.StepSeconds(0.5);
+  ExpectTidy("countdown");
+  ASSERT_TRUE(StepUntil([&] { return Scene()->_controlView->IsVisible(); }, 6));
+  h.StepSeconds(0.4);
+  ExpectTidy("run");
+
+  // The runner, in the lane it is in and the one it may move to, is under neither the move
+  // button nor the score, on this camera's framing of the track.
+  const engine::Camera* camera = engine::Camera::Main();
+  ASSERT_NE(camera, nullptr);
+  const Rect lanes = snowlark::RunControlsLayout::LanesOnScreen(*camera);
+  ASSERT_GT(lanes.width, 0);
+  const Rect move = ScreenRectOf(*Scene()->_controlView->_moveButton);
+  const Rect score = ScreenRectOf(*Scene()->_statusView->_scoreText);
+  EXPECT_FALSE(Overlaps(move, lanes)) << "the move button covers the runner's lanes";
+  EXPECT_FALSE(Overlaps(score, lanes)) << "the score covers the runner's lanes";
+  EXPECT_GE(move.width, 200.0f * engine::ui::Canvas::ScaleFactor()) << "the move button is too small to hit";
+
+  gametest::TapOn(h, *Scene()->_controlView->_pauseButton);
+  h.StepSeconds(0.6);
+  ExpectTidy("pause");
+  gametest::TapOn(h, *Scene()->_pauseView->_buttonOption);
+  h.StepSeconds(0.6);
+  ExpectTidy("pause options");
+}
+
+TEST_P(LayoutShapesTest, ResultFitsWithAndWithoutARecord) {
+  h.Boot({"GameScene"});
+  RunToResult();
+  ASSERT_TRUE(Scene()->_resultView->_textNewRecord->GetSceneObject().ActiveSelf());
+  ExpectTidy("result with a record");
+
+  snowlark::SaveData::Instance().SetHighScore(1000000);
+  gametest::TapOn(h, *Scene()->_resultView->_buttonRetry);
+  h.StepSeconds(1.5);
+  RunToResult();
+  ASSERT_FALSE(Scene()->_resultView->_textNewRecord->GetSceneObject().ActiveSelf());
+  ExpectTidy("result without a record");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LayoutShapesTest, ::testing::ValuesIn(SHAPES), [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
