@@ -1,18 +1,27 @@
 # The two commands a fresh Debian 12 machine needs: `make play` and `make test`.
+# WERROR=ON (CI sets it) makes every compiler warning an error.
 .PHONY: play test check deps build-debug build-release bench clean
+
+WERROR ?= OFF
+CONFIGURE_FLAGS = -DSNOWLARK_WERROR=$(WERROR)
 
 deps:
 	@bash scripts/install-deps.sh
 
 build-debug: deps
-	cmake --preset debug >/dev/null
+	cmake --preset debug $(CONFIGURE_FLAGS) >/dev/null
 	cmake --build --preset debug
 
 build-release: deps
-	cmake --preset release >/dev/null
+	cmake --preset release $(CONFIGURE_FLAGS) -DSNOWLARK_TESTS=ON -DSNOWLARK_BENCH=ON >/dev/null
 	cmake --build --preset release
 
-play: build-release
+# Playing needs the program and its generated assets (sounds, music, text atlas), nothing else:
+# no test or benchmark packages, no tests or benchmarks built.
+play:
+	@bash scripts/install-deps.sh play
+	cmake --preset release $(CONFIGURE_FLAGS) -DSNOWLARK_TESTS=OFF -DSNOWLARK_BENCH=OFF >/dev/null
+	cmake --build --preset release --target snowlark snowlark_assets
 	./build/release/snowlark $(ARGS)
 
 # The include graph keeps its floors (engine/ under game/, core under the rest, SDL/GL/Emscripten

@@ -22,7 +22,7 @@ struct HarnessOptions {
   SystemLanguage language = SystemLanguage::English;
   uint64_t seed = 1;
   // Empty: a fresh temporary folder, removed with the harness.
-  std::string dataDir;
+  std::string dataDir{};
   // Where resource folders ("Audio/SE", ...) are read from.
   std::string assetsDir = "assets";
 };

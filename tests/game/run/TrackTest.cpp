@@ -84,7 +84,9 @@ TEST_F(TrackTest, ObstaclesGoBackToThePoolAtTheNearEnd) {
     bool listed = std::find(scene->EnemyList().begin(), scene->EnemyList().end(), b) != scene->EnemyList().end();
     EXPECT_EQ(!listed, c.removed) << c.from << " by " << c.step;
     EXPECT_EQ(!b->GetSceneObject().ActiveSelf(), c.removed) << c.from << " by " << c.step;
-    if (c.removed) EXPECT_EQ(b->Position().z, c.from) << "a returned obstacle is not moved";
+    if (c.removed) {
+      EXPECT_EQ(b->Position().z, c.from) << "a returned obstacle is not moved";
+    }
     scene->MoveEnemies(100);  // clear the track for the next case
   }
 }
