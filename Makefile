@@ -25,9 +25,10 @@ play:
 	./build/release/snowlark $(ARGS)
 
 # The include graph keeps its floors (engine/ under game/, core under the rest, SDL/GL/Emscripten
-# only in the backends and the GL renderer).
+# only in the backends and the GL renderer), and the docs name only what the tree holds.
 check:
 	@bash scripts/check-includes.sh
+	@bash scripts/check-docs.sh
 
 test: check build-debug build-release
 	ctest --preset debug
