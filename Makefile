@@ -13,11 +13,11 @@ build-debug: deps
 	cmake --build --preset debug
 
 build-release: deps
-	cmake --preset release $(CONFIGURE_FLAGS) -DSNOWLARK_TESTS=ON -DSNOWLARK_BENCH=ON >/dev/null
+	cmake --preset release $(CONFIGURE_FLAGS) >/dev/null
 	cmake --build --preset release
 
 # Playing needs the program and its generated assets (sounds, music, text atlas), nothing else:
-# no test or benchmark packages, no tests or benchmarks built.
+# no test or benchmark packages, no tests or benchmarks built. The presets turn them back on.
 play:
 	@bash scripts/install-deps.sh play
 	cmake --preset release $(CONFIGURE_FLAGS) -DSNOWLARK_TESTS=OFF -DSNOWLARK_BENCH=OFF >/dev/null
