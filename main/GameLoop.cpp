@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "FixedHistogram.h"
 #include "engine/core/Lifetime.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -26,11 +27,11 @@ namespace snowlark {
 
 namespace {
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-  return v[v.size() / 2];
-}
+// Frame times in steps of 0.05 ms up to 400 ms (slower frames read as the slowest seen); draw
+// calls exactly, up to 4095 a frame. 64 KB at most each, however long the session.
+constexpr double FRAME_MS_BIN = 0.05;
+constexpr std::size_t FRAME_MS_BINS = 8000;
+constexpr std::size_t DRAW_CALL_BINS = 4096;
 
 double PeakRssMb() {
   rusage usage{};
@@ -68,7 +69,7 @@ class DemoShots {
   explicit DemoShots(std::string folder) : _folder(std::move(folder)) {}
   bool Done() const { return _folder.empty() || _step >= 4; }
   // The file to write this frame, or empty.
-  std::string Next(const GameWatcher& game, long frame) {
+  std::string Next(const GameWatcher& game, int64_t frame) {
     if (_folder.empty() || _step >= 4) return {};
     bool ready = false;
     switch (_step) {
@@ -111,14 +112,16 @@ RunReport RunGameLoop(engine::Engine& engine, engine::sdl::SdlPlatform* desktop,
   }
   DemoShots demo(setup.demoShotsFolder);
   GameWatcher game;
-  std::vector<double> cpuMs, runDrawCalls;
-  cpuMs.reserve(1 << 16);
-  runDrawCalls.reserve(1 << 16);
+  FixedHistogram cpuMs(FRAME_MS_BIN, FRAME_MS_BINS);
+  FixedHistogram frameIntervalMs(FRAME_MS_BIN, FRAME_MS_BINS);
+  FixedHistogram runDrawCalls(1.0, DRAW_CALL_BINS);
+  uint64_t presented = 0;
+  double lastPresentTime = 0;
   RunFrameAllocations allocations;
 
   const auto start = std::chrono::steady_clock::now();
   engine.Boot(FirstScenes());
-  long frame = 0;
+  int64_t frame = 0;
   // After the bot's last run, the demo waits for the result's picture before it stops.
   auto done = [&] { return bot && bot->Finished() && demo.Done(); };
   while ((options.frames < 0 || frame < options.frames) && !engine.IsQuitRequested() && !done()) {
@@ -134,32 +137,55 @@ RunReport RunGameLoop(engine::Engine& engine, engine::sdl::SdlPlatform* desktop,
     engine.Frame();
     const auto t1 = std::chrono::steady_clock::now();
     if (frame == 0) report.startupMs = std::chrono::duration<double, std::milli>(t1 - setup.processStart).count();
-    cpuMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    // The frame's work: on a screen, without the time spent waiting for the display or the pacer.
+    double workMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    if (desktop) {
+      workMs = std::max(0.0, workMs - desktop->LastPresentWaitSeconds() * 1000.0);
+      if (desktop->PresentedFrames() != presented) {
+        if (presented > 0) frameIntervalMs.Add((desktop->LastPresentTime() - lastPresentTime) * 1000.0);
+        presented = desktop->PresentedFrames();
+        lastPresentTime = desktop->LastPresentTime();
+      }
+    }
+    cpuMs.Add(workMs);
     game.Refresh(engine);
     // Frames inside a run, not the one that starts or ends it, nor one that writes a picture.
     const bool runFrame = running && game.Running() && shot.empty();
     allocations.End(runFrame);
     if (runFrame) {
-      if (desktop) runDrawCalls.push_back(desktop->Renderer().LastFrameStats().drawCalls);
+      if (desktop) runDrawCalls.Add(static_cast<double>(desktop->Renderer().LastFrameStats().drawCalls));
     }
     if (!shot.empty()) {
       if (desktop && desktop->LastScreenshotWritten())
         report.screenshots.push_back(shot);
       else if (!desktop)
-        std::fprintf(stderr, "snowlark: no picture for %s: headless runs draw nothing\n", shot.c_str());
+        report.failures.push_back("no picture for " + shot + ": headless runs draw nothing");
+      else
+        report.failures.push_back("the picture " + shot + " of frame " + std::to_string(frame) + " could not be written");
     }
     ++frame;
+    if (setup.afterFrame) setup.afterFrame(engine, LoopProgress{frame, bot ? bot->RunScores().size() : 0, game.Running()});
   }
   const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   report.frames = frame;
+  for (const ScreenshotRequest& r : options.screenshots)
+    if (r.frame >= frame)
+      report.failures.push_back("no picture " + r.file + ": frame " + std::to_string(r.frame) + " was never reached (the program stopped after " +
+                                std::to_string(frame) + " frames)");
   if (bot) report.runs = bot->RunScores();
+  if (bot && !bot->Finished() && setup.frameLimitIsGuard && options.frames >= 0 && frame >= options.frames)
+    report.failures.push_back("the bot finished " + std::to_string(report.runs.size()) + " of " + std::to_string(options.runs) +
+                              " runs within " + std::to_string(frame) + " frames: it looks stuck");
   report.best = SaveData::Instance().GetHighScore();
   report.simFramesPerSecond = wallSeconds > 0 ? static_cast<double>(frame) / wallSeconds : 0;
-  // On a paced window the frame time includes waiting for the display; the median of the work
-  // itself is what the machine spends.
-  report.cpuMsPerFrame = Median(cpuMs);
-  report.drawCallsPerFrame = Median(runDrawCalls);
+  report.cpuMsPerFrame = cpuMs.Percentile(0.5);
+  if (frameIntervalMs.Count() > 0) {
+    report.frameIntervalMsP50 = frameIntervalMs.Percentile(0.50);
+    report.frameIntervalMsP95 = frameIntervalMs.Percentile(0.95);
+    report.frameIntervalMsP99 = frameIntervalMs.Percentile(0.99);
+  }
+  report.drawCallsPerFrame = runDrawCalls.Percentile(0.5);
   report.allocations = {allocations.OursPerFrame(), allocations.DriverPerFrame()};
   report.peakRssMb = PeakRssMb();
   return report;

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "RunReport.h"
@@ -16,12 +19,22 @@ class SdlPlatform;
 
 namespace snowlark {
 
+struct LoopProgress {
+  int64_t frames = 0;             // run so far
+  std::size_t runsFinished = 0;   // by the bot
+  bool running = false;           // a run is under way after this frame
+};
+
 struct LoopSetup {
   const ProgramOptions* options = nullptr;
   std::string mode;
   // The demo takes its four pictures (logo, title, run, result) into this folder on its own.
   std::string demoShotsFolder;
   std::chrono::steady_clock::time_point processStart;
+  // The frame limit in the options only guards against a stuck bot: reaching it is a failure.
+  bool frameLimitIsGuard = false;
+  // Called after every frame (the soak samples the process here).
+  std::function<void(engine::Engine&, const LoopProgress&)> afterFrame;
 };
 
 // Runs the game on `engine` until its frames, its runs or the user end it.

@@ -10,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "BotFrameLimit.h"
+#include "DataFolder.h"
 #include "GameLoop.h"
 #include "engine/audio/Mixer.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -23,16 +25,20 @@ namespace {
 
 const auto PROCESS_START = std::chrono::steady_clock::now();
 
-// Where a desktop keeps the app's own files when SDL cannot tell (headless runs).
-std::string DefaultDataDir() {
-  std::filesystem::path base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-    base = xdg;
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    base = std::filesystem::path(home) / ".local" / "share";
-  else
-    base = std::filesystem::temp_directory_path();
-  return (base / "quillmoth" / "snowlark").string();
+// The player's data folder: --data-dir, or the desktop's per-user folder. Empty, with the reason
+// on stderr, when there is none to use.
+std::string DataFolderFor(const snowlark::ProgramOptions& options) {
+  if (!options.dataDir.empty()) return options.dataDir;
+  std::error_code ec;
+  std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+  if (ec) temp = "/tmp";
+  const snowlark::DataFolderChoice choice = snowlark::ChooseDataFolder([](const char* name) { return std::getenv(name); }, temp.string());
+  if (choice.path.empty()) {
+    std::fprintf(stderr, "snowlark: error: no folder for saved data: %s\n", choice.error.c_str());
+    return {};
+  }
+  if (!choice.note.empty()) std::fprintf(stderr, "snowlark: %s\n", choice.note.c_str());
+  return choice.path;
 }
 
 bool EnsureFolder(const std::string& dir) {
@@ -65,21 +71,31 @@ engine::RuntimePlatform PlatformOf(const snowlark::ProgramOptions& o) {
   return o.platform == "android" ? engine::RuntimePlatform::Android : engine::RuntimePlatform::Desktop;
 }
 
-void Finish(const snowlark::ProgramOptions& options, const snowlark::RunReport& report) {
+// Prints what the run did and writes the report; the program's exit code: 0 only when all that
+// was asked for was done.
+int Finish(const snowlark::ProgramOptions& options, const snowlark::RunReport& report) {
   for (std::size_t i = 0; i < report.runs.size(); ++i)
     std::printf("run %zu: %d.%dm\n", i + 1, report.runs[i] / 10, report.runs[i] % 10);
   if (options.autoplay && static_cast<int>(report.runs.size()) < options.runs)
-    std::fprintf(stderr, "snowlark: the bot finished %zu of %d runs within %ld frames\n", report.runs.size(), options.runs, report.frames);
+    std::fprintf(stderr, "snowlark: the bot finished %zu of %d runs within %lld frames\n", report.runs.size(), options.runs,
+                 static_cast<long long>(report.frames));
   for (const std::string& shot : report.screenshots) std::printf("screenshot: %s\n", shot.c_str());
-  std::printf("snowlark %s: %ld frames, best %d.%dm, %.0f frames/s, start-up %.0f ms, %.2f ms a frame, %.0f draw calls a frame, "
+  std::printf("snowlark %s: %lld frames, best %d.%dm, %.0f frames/s, start-up %.0f ms, %.2f ms a frame, %.0f draw calls a frame, "
               "%.2f allocations a run frame (%.1f in the driver), peak %.1f MB\n",
-              report.mode.c_str(), report.frames, report.best / 10, report.best % 10, report.simFramesPerSecond, report.startupMs,
-              report.cpuMsPerFrame, report.drawCallsPerFrame, report.allocations.oursPerRunFrame,
-              report.allocations.driverPerRunFrame, report.peakRssMb);
-  if (!options.reportFile.empty()) report.WriteJson(options.reportFile);
+              report.mode.c_str(), static_cast<long long>(report.frames), report.best / 10, report.best % 10, report.simFramesPerSecond,
+              report.startupMs, report.cpuMsPerFrame, report.drawCallsPerFrame, report.allocations.oursPerRunFrame, report.allocations.driverPerRunFrame, report.peakRssMb);
+  std::fflush(stdout);
+  bool ok = report.failures.empty();
+  for (const std::string& failure : report.failures) std::fprintf(stderr, "snowlark: error: %s\n", failure.c_str());
+  if (!options.reportFile.empty() && !report.WriteJson(options.reportFile)) ok = false;
+  if (std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "snowlark: error: cannot write the summary to the standard output\n");
+    ok = false;
+  }
+  return ok ? 0 : 1;
 }
 
-int RunHeadless(const snowlark::ProgramOptions& options, const std::string& assets, const std::string& demoShots) {
+int RunHeadless(const snowlark::ProgramOptions& options, const std::string& assets, const std::string& demoShots, bool frameLimitIsGuard) {
   engine::HeadlessConfig config;
   config.fixedDelta = options.fixedDelta;
   config.screen.width = options.width;
@@ -88,21 +104,21 @@ int RunHeadless(const snowlark::ProgramOptions& options, const std::string& asse
       engine::Rect{0, 0, static_cast<float>(options.width), static_cast<float>(options.height)});
   config.platform = PlatformOf(options);
   config.language = engine::LanguageFromCode(options.language.empty() ? "en" : options.language);
-  config.dataPath = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  config.dataPath = DataFolderFor(options);
   config.assetsPath = assets;
-  if (!EnsureFolder(config.dataPath)) return 1;
+  if (config.dataPath.empty() || !EnsureFolder(config.dataPath)) return 1;
   engine::HeadlessPlatform platform(config);
   engine::Engine engine(platform);
   if (options.seed) engine.GetRandom().Seed(*options.seed);
   snowlark::InstallGame(engine);
-  snowlark::LoopSetup setup{&options, "headless", demoShots, PROCESS_START};
-  Finish(options, snowlark::RunGameLoop(engine, nullptr, setup));
-  return 0;
+  snowlark::LoopSetup setup{&options, "headless", demoShots, PROCESS_START, frameLimitIsGuard, {}};
+  return Finish(options, snowlark::RunGameLoop(engine, nullptr, setup));
 }
 
 // A window, or offscreen drawing. Empty (with the reason printed) when SDL cannot give either;
 // otherwise the program's exit code.
-std::optional<int> RunDesktop(const snowlark::ProgramOptions& options, const std::string& assets, bool offscreen, const std::string& demoShots) {
+std::optional<int> RunDesktop(const snowlark::ProgramOptions& options, const std::string& assets, bool offscreen, const std::string& demoShots,
+                              bool frameLimitIsGuard) {
   engine::sdl::SdlPlatformOptions sdl;
   sdl.offscreen = offscreen;
   if (offscreen || options.width != 750 || options.height != 1334) {
@@ -113,16 +129,21 @@ std::optional<int> RunDesktop(const snowlark::ProgramOptions& options, const std
   sdl.runtime = PlatformOf(options);
   if (!options.language.empty()) sdl.language = engine::LanguageFromCode(options.language);
   sdl.safeArea = options.safeArea;
-  sdl.dataPath = options.dataDir;
+  sdl.dataPath = DataFolderFor(options);
+  if (sdl.dataPath.empty()) return 1;
   sdl.assetsPath = assets;
   if (offscreen || options.autoplay || !options.screenshots.empty()) sdl.fixedDelta = options.fixedDelta;
   std::string error;
-  std::unique_ptr<engine::sdl::SdlPlatform> platform = engine::sdl::CreateSdlPlatform(sdl, &error);
+  engine::sdl::SdlStartFailure failure = engine::sdl::SdlStartFailure::None;
+  std::unique_ptr<engine::sdl::SdlPlatform> platform = engine::sdl::CreateSdlPlatform(sdl, &error, &failure);
   if (!platform) {
-    std::fprintf(stderr, "snowlark: %s: %s\n", offscreen ? "cannot draw offscreen" : "cannot open a window", error.c_str());
+    // A frame no GPU here can draw is the request's fault: drawing nothing instead would hide it.
+    const bool refused = failure == engine::sdl::SdlStartFailure::FrameTooLarge;
+    std::fprintf(stderr, "snowlark: %s%s: %s\n", refused ? "error: " : "", offscreen ? "cannot draw offscreen" : "cannot open a window",
+                 error.c_str());
+    if (refused) return 2;
     return std::nullopt;
   }
-  if (!options.dataDir.empty() && !EnsureFolder(options.dataDir)) return 1;
   engine::Engine engine(*platform);
   if (options.seed) engine.GetRandom().Seed(*options.seed);
   std::unique_ptr<engine::sdl::SdlAudioDevice> audio;
@@ -132,11 +153,10 @@ std::optional<int> RunDesktop(const snowlark::ProgramOptions& options, const std
     if (!audio) std::fprintf(stderr, "snowlark: no sound: %s; playing silently\n", audioError.c_str());
   }
   snowlark::InstallGame(engine);
-  snowlark::LoopSetup setup{&options, offscreen ? "offscreen" : "window", demoShots, PROCESS_START};
+  snowlark::LoopSetup setup{&options, offscreen ? "offscreen" : "window", demoShots, PROCESS_START, frameLimitIsGuard, {}};
   snowlark::RunReport report = snowlark::RunGameLoop(engine, platform.get(), setup);
   audio.reset();  // the device stops pulling before the mixer goes
-  Finish(options, report);
-  return 0;
+  return Finish(options, report);
 }
 
 }  // namespace
@@ -155,16 +175,17 @@ int main(int argc, char** argv) {
   }
   const std::string assets = AssetsDir(argv[0]);
   // A bot left without a frame limit stops after its runs; this bounds a bot that gets stuck.
-  if (options.autoplay && options.frames < 0) options.frames = 60 * 60 * 10 * options.runs;
-  if (options.headless) return RunHeadless(options, assets, {});
+  const bool frameLimitIsGuard = options.autoplay && options.frames < 0;
+  if (frameLimitIsGuard) options.frames = snowlark::BotFrameLimit(options.runs);
+  if (options.headless) return RunHeadless(options, assets, {}, frameLimitIsGuard);
   if (options.offscreen || HasDisplay()) {
-    if (std::optional<int> code = RunDesktop(options, assets, options.offscreen, {})) return *code;
+    if (std::optional<int> code = RunDesktop(options, assets, options.offscreen, {}, frameLimitIsGuard)) return *code;
   } else {
     std::fprintf(stderr, "snowlark: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
   }
   if (options.offscreen) {
     std::fprintf(stderr, "snowlark: running headless instead\n");
-    return RunHeadless(options, assets, {});
+    return RunHeadless(options, assets, {}, frameLimitIsGuard);
   }
   // No display: the demo. The bot plays from the logo through one run to the result, drawn
   // offscreen, with a picture of each scene in out/.
@@ -174,7 +195,7 @@ int main(int argc, char** argv) {
   demo.runs = 1;
   demo.frames = 60 * 60 * 5;
   if (!demo.seed) demo.seed = 1;
-  if (std::optional<int> code = RunDesktop(demo, assets, true, "out")) return *code;
+  if (std::optional<int> code = RunDesktop(demo, assets, true, "out", true)) return *code;
   std::fprintf(stderr, "snowlark: running the demo headless (no pictures)\n");
-  return RunHeadless(demo, assets, {});
+  return RunHeadless(demo, assets, {}, true);
 }

@@ -1,6 +1,8 @@
 #include "engine/app/Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +28,20 @@ bool Injected(Files::ReplaceStep step) {
   if (!injected.armed || injected.step != step) return false;
   injected.armed = false;
   errno = injected.error;
+  return true;
+}
+
+// What Replace puts between the file's name and mkstemp's six characters.
+constexpr const char* TEMPORARY_INFIX = ".tmp-";
+constexpr std::size_t TEMPORARY_SUFFIX_LENGTH = 6;
+
+// `name` is `prefix` and then exactly the six characters mkstemp chooses from.
+bool IsTemporaryName(const std::string& name, const std::string& prefix) {
+  if (name.size() != prefix.size() + TEMPORARY_SUFFIX_LENGTH || name.compare(0, prefix.size(), prefix) != 0) return false;
+  for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+    const char c = name[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
   return true;
 }
 
@@ -88,8 +104,9 @@ bool MoveIfFree(const std::string& from, const std::string& to) {
 }  // namespace
 
 bool Files::Exists(const std::string& path) {
+  // lstat: a broken link or a link loop is an entry that is there, not a missing file.
   struct stat info {};
-  if (::stat(path.c_str(), &info) == 0) return true;
+  if (::lstat(path.c_str(), &info) == 0) return true;
   if (errno == ENOENT || errno == ENOTDIR) return false;
   throw FileError(path, Reason("cannot tell whether it exists", errno));
 }
@@ -131,9 +148,12 @@ std::string Files::ReadAll(const std::string& path, std::size_t maxBytes) {
 }
 
 void Files::Replace(const std::string& path, std::string_view bytes) {
-  std::string temp = path + ".tmp-XXXXXX";
+  std::string temp = path + TEMPORARY_INFIX + "XXXXXX";
   int fd = Injected(ReplaceStep::Create) ? -1 : ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) throw FileError(path, Reason("cannot create a temporary file beside it", errno));
+  // Held until the file is closed (or the process dies): another copy of the game tidying the
+  // folder at its start leaves a save in progress alone.
+  ::flock(fd, LOCK_EX | LOCK_NB);
 
   auto fail = [&](const char* what) {
     int error = errno;
@@ -149,6 +169,42 @@ void Files::Replace(const std::string& path, std::string_view bytes) {
   if (closed != 0) fail("cannot close the new file");
   if (Injected(ReplaceStep::Rename) || ::rename(temp.c_str(), path.c_str()) != 0) fail("cannot rename the new file over it");
   FlushFolder(FolderOf(path));
+}
+
+std::vector<std::string> Files::RemoveStaleTemporaries(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  const std::size_t slash = path.find_last_of('/');
+  const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + TEMPORARY_INFIX;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) {
+    if (errno == ENOENT) return {};
+    throw FileError(folder, Reason("cannot read the folder to tidy it", errno));
+  }
+  std::vector<std::string> removed;
+  int failure = 0;
+  std::string failed;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (!IsTemporaryName(name, prefix)) continue;
+    struct stat info {};
+    if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+    // A save still writing it holds its lock; one that was cut short holds nothing.
+    const int fd = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) {
+        removed.push_back(folder + "/" + name);
+      } else if (errno != ENOENT && failure == 0) {
+        failure = errno;
+        failed = folder + "/" + name;
+      }
+    }
+    ::close(fd);
+  }
+  ::closedir(dir);
+  if (failure != 0) throw FileError(failed, Reason("cannot remove the temporary file an interrupted save left", failure));
+  if (!removed.empty()) FlushFolder(folder);
+  return removed;
 }
 
 std::string Files::MoveAside(const std::string& path, const std::string& suffix) {

@@ -1,6 +1,7 @@
 #include "game/app/ProgramOptions.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -15,11 +16,9 @@ bool ParseNumber(const std::string& text, T& out) {
   return ec == std::errc() && ptr == end;
 }
 
+// A finite decimal number, nothing before or after it ("nan", "inf" and " 1" are not numbers here).
 bool ParseDouble(const std::string& text, double& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size();
+  return ParseNumber(text, out) && std::isfinite(out);
 }
 
 bool ParseSize(const std::string& text, int& w, int& h) {
@@ -37,7 +36,7 @@ bool ParseRect(const std::string& text, engine::Rect& r) {
     if (n == 4 || !ParseDouble(part, v[n])) return false;
     ++n;
   }
-  if (n != 4 || v[2] <= 0 || v[3] <= 0) return false;
+  if (n != 4 || v[0] < 0 || v[1] < 0 || v[2] <= 0 || v[3] <= 0) return false;
   r = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]), static_cast<float>(v[3])};
   return true;
 }
@@ -97,7 +96,8 @@ ParseResult ParseProgramOptions(const std::vector<std::string>& args) {
     } else if (flag == "--autoplay") {
       o.autoplay = true;
     } else if (flag == "--runs") {
-      if (!value(v) || !ParseNumber(v, o.runs) || o.runs < 1) return fail("--runs needs a whole number of runs, at least 1");
+      if (!value(v) || !ParseNumber(v, o.runs) || o.runs < 1 || o.runs > ProgramOptions::MAX_RUNS)
+        return fail("--runs needs a whole number of runs from 1 to " + std::to_string(ProgramOptions::MAX_RUNS));
     } else if (flag == "--frames") {
       if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0) return fail("--frames needs a whole number of frames");
     } else if (flag == "--seed") {
@@ -105,8 +105,9 @@ ParseResult ParseProgramOptions(const std::vector<std::string>& args) {
       if (!value(v) || !ParseNumber(v, s)) return fail("--seed needs a whole number");
       o.seed = s;
     } else if (flag == "--fixed-dt") {
-      if (!value(v) || !ParseDouble(v, o.fixedDelta) || !(o.fixedDelta > 0) || o.fixedDelta > 1)
-        return fail("--fixed-dt needs seconds between 0 and 1, e.g. 0.0166667");
+      if (!value(v) || !ParseDouble(v, o.fixedDelta) || o.fixedDelta < ProgramOptions::MIN_FIXED_DELTA ||
+          o.fixedDelta > ProgramOptions::MAX_FIXED_DELTA)
+        return fail("--fixed-dt needs seconds from 0.0001 to 1, e.g. 0.0166667");
     } else if (flag == "--data-dir") {
       if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
     } else if (flag == "--size") {
@@ -123,6 +124,13 @@ ParseResult ParseProgramOptions(const std::vector<std::string>& args) {
     } else {
       return fail("unknown flag \"" + flag + "\"");
     }
+  }
+  // The safe area is part of the screen: checked once the screen's size is known, whatever the
+  // order of the flags.
+  if (o.safeArea) {
+    const engine::Rect& r = *o.safeArea;
+    if (static_cast<double>(r.x) + r.width > o.width || static_cast<double>(r.y) + r.height > o.height)
+      return fail("--safe-area must lie inside the " + std::to_string(o.width) + "x" + std::to_string(o.height) + " screen");
   }
   return result;
 }

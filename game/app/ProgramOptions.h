@@ -11,19 +11,24 @@
 namespace snowlark {
 
 struct ScreenshotRequest {
-  int frame = 0;
+  int64_t frame = 0;
   std::string file;
 };
 
 struct ProgramOptions {
+  // Past these a flag's value is a typing slip, not a plan (a million runs is weeks of play).
+  static constexpr int MAX_RUNS = 10'000'000;
+  static constexpr double MIN_FIXED_DELTA = 1e-4;  // 10,000 frames a game second
+  static constexpr double MAX_FIXED_DELTA = 1.0;
+
   bool help = false;
   bool headless = false;
   bool autoplay = false;
   bool offscreen = false;
   std::vector<ScreenshotRequest> screenshots;
   std::string reportFile;
-  int runs = 1;  // with autoplay: runs to play
-  int frames = -1;  // -1: until the app quits
+  int runs = 1;  // with autoplay: runs to play, 1..MAX_RUNS
+  int64_t frames = -1;  // -1: until the app quits
   std::optional<uint64_t> seed;
   double fixedDelta = 1.0 / 60.0;
   std::string dataDir;  // empty: the platform's own folder

@@ -59,6 +59,12 @@ std::string SaveData::SetAsideUnreadFile() {
   return aside;
 }
 
+std::vector<std::string> SaveData::RemoveInterruptedSaves() {
+  const std::string path = GetFilePath();
+  if (path.empty()) return {};
+  return engine::Files::RemoveStaleTemporaries(path);
+}
+
 void SaveData::SetBgmVolume(int volume) { _data.bgmVolume = std::clamp(volume, 0, 100); }
 void SaveData::SetSeVolume(int volume) { _data.seVolume = std::clamp(volume, 0, 100); }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/services/SaveDataObject.h"
 
@@ -34,6 +35,11 @@ class SaveData {
   // ".N.bad" name) and returns that name; "" when there was none to move. Throws
   // engine::FileError, and the file stays protected from Save.
   std::string SetAsideUnreadFile();
+
+  // Removes the temporary files that saves cut short (the process killed mid-write) left beside
+  // the save file, and returns their names. Only files of the save's own temporary pattern go.
+  // Throws engine::FileError.
+  std::vector<std::string> RemoveInterruptedSaves();
 
   void SetBgmVolume(int volume);  // clamped to 0..100
   int GetBgmVolume() const { return _data.bgmVolume; }

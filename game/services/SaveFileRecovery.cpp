@@ -1,6 +1,7 @@
 #include "game/services/SaveFileRecovery.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/app/Errors.h"
 #include "engine/core/Log.h"
@@ -8,7 +9,26 @@
 
 namespace snowlark {
 
+namespace {
+
+// Saves cut short leave their temporary file behind; nothing else would ever remove it.
+void TidyInterruptedSaves(SaveData& saveData) {
+  try {
+    const std::vector<std::string> removed = saveData.RemoveInterruptedSaves();
+    if (removed.empty()) return;
+    std::string names;
+    for (const std::string& name : removed) names += (names.empty() ? "" : ", ") + name;
+    engine::LogInfo("removed " + std::to_string(removed.size()) + " temporary file" + (removed.size() == 1 ? "" : "s") +
+                    " left by an interrupted save: " + names);
+  } catch (const engine::FileError& e) {
+    engine::LogWarning(std::string("cannot tidy the temporary files of interrupted saves: ") + e.what());
+  }
+}
+
+}  // namespace
+
 void SaveFileRecovery::LoadAtStartup(SaveData& saveData) {
+  TidyInterruptedSaves(saveData);
   std::string failure;
   try {
     saveData.Load();

@@ -1,22 +1,28 @@
-// The bot plays many runs in one process. Nothing may grow from run to run: not the scene
-// objects, not the memory the process holds.
+// The program's own loop plays many bot runs in one process, as `snowlark --headless --autoplay
+// --runs N` does. Nothing may grow from run to run: not the memory the process holds, not the
+// scene objects, tweens or routines. CI plays 2,000 runs; tests/soak/run.sh plays 100,000.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <unistd.h>
+#include <string>
 
 #include "engine/platform/headless/Harness.h"
 #include "game/app/GameEnv.h"
 #include "game/app/GameSetup.h"
-#include "game/debug/AutoPlayer.h"
+#include "game/app/ProgramOptions.h"
 #include "game/services/SaveData.h"
+#include "main/BotFrameLimit.h"
+#include "main/GameLoop.h"
 #include "tests/game/ui/GameTestKit.h"
 
 namespace {
 
-double ResidentMegabytes() {
+double ResidentMiB() {
   std::ifstream statm("/proc/self/statm");
   long pages = 0, resident = 0;
   statm >> pages >> resident;
@@ -24,54 +30,108 @@ double ResidentMegabytes() {
 }
 
 int SoakRuns() {
-  if (const char* env = std::getenv("SNOWLARK_SOAK_RUNS")) return std::max(20, std::atoi(env));
-  return 1000;
+  if (const char* env = std::getenv("SNOWLARK_SOAK_RUNS")) return std::max(100, std::atoi(env));
+#if defined(__SANITIZE_ADDRESS__)
+  return 200;  // the checked build is some twenty times slower
+#else
+  return 2000;
+#endif
 }
 
-TEST(SoakTest, ThousandRunsLeaveNothingBehind) {
+// A figure sampled once a run after the warm-up, in two halves: a figure that creeps up from run
+// to run has a larger mean and peak in the later half; one that only varies with play has not.
+struct Trend {
+  std::size_t half = 1;  // samples in the earlier half
+  std::size_t count[2] = {0, 0};
+  double sum[2] = {0, 0};
+  double squares[2] = {0, 0};
+  double peak[2] = {0, 0};
+  void Add(double v) {
+    const int h = count[0] < half ? 0 : 1;
+    peak[h] = count[h] ? std::max(peak[h], v) : v;
+    sum[h] += v;
+    squares[h] += v * v;
+    ++count[h];
+  }
+  double Mean(int h) const { return count[h] ? sum[h] / static_cast<double>(count[h]) : 0; }
+  // The standard error of the difference of the two means: how far apart they fall by chance.
+  double ChanceGap() const {
+    double variance = 0;
+    for (int h = 0; h < 2; ++h) {
+      if (count[h] < 2) return 0;
+      const double n = static_cast<double>(count[h]);
+      variance += std::max(0.0, squares[h] / n - Mean(h) * Mean(h)) / n;
+    }
+    return std::sqrt(variance);
+  }
+  std::string Describe() const {
+    char text[128];
+    std::snprintf(text, sizeof text, "mean %.1f then %.1f, peak %.0f then %.0f", Mean(0), Mean(1), peak[0], peak[1]);
+    return text;
+  }
+};
+
+void ExpectFlat(const char* what, const Trend& trend, double meanSlack, double peakSlack) {
+  ASSERT_GT(trend.count[1], 0u) << what << ": too few runs to compare";
+  // Short soaks (the checked build's) have noisier means; four standard errors is no chance.
+  const double slack = std::max(meanSlack, 4 * trend.ChanceGap());
+  EXPECT_LE(trend.Mean(1), trend.Mean(0) + slack) << what << " grow from run to run: " << trend.Describe();
+  EXPECT_LE(trend.peak[1], trend.peak[0] + peakSlack) << what << " grow from run to run: " << trend.Describe();
+}
+
+TEST(SoakTest, ManyRunsInTheProgramsLoopLeaveNothingBehind) {
   const int runs = SoakRuns();
+  // Allocators and pools settle over the first runs: the ten longest runs of the warm-up have
+  // grown the obstacle pool to about the size it keeps.
+  const std::size_t warmUp = static_cast<std::size_t>(std::max(50, runs / 20));
   snowlark::GameEnv::Reset();
   snowlark::SaveData::Instance().ResetForNewProcess();
   engine::testing::Harness h(gametest::GameOptions());
   snowlark::InstallGame(h.GetEngine());
-  snowlark::AutoPlayerOptions options;
+
+  snowlark::ProgramOptions options;
+  options.headless = true;
+  options.autoplay = true;
   options.runs = runs;
   options.seed = 20261223;
-  options.skill = 0.3f;  // short runs: the soak is about many runs, not long ones
-  snowlark::AutoPlayer bot(options);
-  bot.Install(h.GetEngine());
-  h.Boot(snowlark::FirstScenes());
+  options.frames = snowlark::BotFrameLimit(runs);
+  snowlark::LoopSetup setup;
+  setup.options = &options;
+  setup.mode = "headless";
+  setup.processStart = std::chrono::steady_clock::now();
+  setup.frameLimitIsGuard = true;
 
-  std::size_t objectsAt10 = 0;
-  double memoryAt10 = 0;
-  std::size_t seen = 0;
-  const long maxFrames = 60L * 60 * 3 * runs;  // three minutes of game time a run at most
-  long frames = 0;
-  while (!bot.Finished() && frames < maxFrames) {
-    h.Step();
-    ++frames;
-    if (bot.RunScores().size() != seen) {
-      seen = bot.RunScores().size();
-      if (seen == 10) {
-        objectsAt10 = h.GetEngine().LiveObjectCount();
-        memoryAt10 = ResidentMegabytes();
-      }
-    }
-  }
-  ASSERT_TRUE(bot.Finished()) << "played " << bot.RunScores().size() << " of " << runs << " runs in " << frames << " frames";
-  const std::size_t objectsAtEnd = h.GetEngine().LiveObjectCount();
-  const double memoryAtEnd = ResidentMegabytes();
-  long total = 0;
-  for (int32_t s : bot.RunScores()) total += s;
-  std::printf("soak: %d runs in %ld frames, mean score %.1f m; live objects %zu at run 10, %zu at run %d; "
-              "resident memory %.1f MB at run 10, %.1f MB at run %d\n",
-              runs, frames, static_cast<double>(total) / 10.0 / runs, objectsAt10, objectsAtEnd, runs, memoryAt10, memoryAtEnd, runs);
-  RecordProperty("objects_at_10", static_cast<int>(objectsAt10));
-  RecordProperty("objects_at_end", static_cast<int>(objectsAtEnd));
-  // Both counts are taken on a result screen; only the snow puffs of the crash and the snowmen
-  // the pool grew by that run may differ.
-  EXPECT_NEAR(static_cast<double>(objectsAtEnd), static_cast<double>(objectsAt10), 40.0);
-  EXPECT_LT(memoryAtEnd - memoryAt10, 16.0);
+  Trend objects, tweens, routines;
+  objects.half = tweens.half = routines.half = (static_cast<std::size_t>(runs) - warmUp) / 2;
+  double memoryAtWarmUp = -1, memoryPeak = 0;
+  std::size_t sampled = 0;
+  setup.afterFrame = [&](engine::Engine& engine, const snowlark::LoopProgress& progress) {
+    // Sampled on the first frame of each run after the warm-up, so that every sample is taken at
+    // the same moment of play.
+    if (!progress.running || progress.runsFinished < warmUp || progress.runsFinished == sampled) return;
+    sampled = progress.runsFinished;
+    const double resident = ResidentMiB();
+    if (memoryAtWarmUp < 0) memoryAtWarmUp = resident;
+    memoryPeak = std::max(memoryPeak, resident);
+    objects.Add(static_cast<double>(engine.LiveObjectCount()));
+    tweens.Add(static_cast<double>(engine.Tweens().ActiveCount()));
+    routines.Add(static_cast<double>(engine.Routines().LiveCount()));
+  };
+
+  const snowlark::RunReport report = snowlark::RunGameLoop(h.GetEngine(), nullptr, setup);
+  ASSERT_TRUE(report.failures.empty()) << report.failures.front();
+  ASSERT_EQ(report.runs.size(), static_cast<std::size_t>(runs));
+  ASSERT_GE(memoryAtWarmUp, 0) << "no run began after the warm-up";
+  std::printf("soak: %d runs in %lld frames (%.0f frames/s); after %zu runs of warm-up: resident %.2f MiB, at most %.2f MiB; "
+              "objects %s; tweens %s; routines %s\n",
+              runs, static_cast<long long>(report.frames), report.simFramesPerSecond, warmUp, memoryAtWarmUp, memoryPeak,
+              objects.Describe().c_str(), tweens.Describe().c_str(), routines.Describe().c_str());
+  EXPECT_LE(memoryPeak - memoryAtWarmUp, 2.0) << "resident memory grew after the warm-up";
+  // The objects on the track when a run begins differ with how the last one ended (snow puffs,
+  // snowmen the pool holds); a leak of one object in a hundred runs moves the mean by several.
+  ExpectFlat("scene objects", objects, 3.0, 40.0);
+  ExpectFlat("tweens", tweens, 0.5, 4.0);
+  ExpectFlat("routines", routines, 0.5, 4.0);
   snowlark::GameEnv::Reset();
 }
 

@@ -23,7 +23,9 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(audio::Mixer& mixer, std::s
   wanted.channels = audio::Mixer::CHANNELS;
   wanted.samples = BUFFER_FRAMES;
   wanted.callback = &SdlAudioDevice::Pull;
-  wanted.userdata = &mixer;
+  // The device object is made first, so that its callback has it from the first call.
+  std::unique_ptr<SdlAudioDevice> result(new SdlAudioDevice(mixer, 0, mixer.SampleRate()));
+  wanted.userdata = result.get();
   SDL_AudioSpec obtained{};
   // Format and channels stay as asked (SDL converts if the hardware differs); the rate and the
   // buffer may follow the device, and the mixer takes the rate.
@@ -38,7 +40,8 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(audio::Mixer& mixer, std::s
   }
   mixer.SetSampleRate(obtained.freq);
   mixer.AttachDevice();
-  std::unique_ptr<SdlAudioDevice> result(new SdlAudioDevice(mixer, device, obtained.freq));
+  result->_device = device;
+  result->_sampleRate = obtained.freq;
   SDL_PauseAudioDevice(device, 0);
   return result;
 }
@@ -47,6 +50,7 @@ SdlAudioDevice::SdlAudioDevice(audio::Mixer& mixer, SDL_AudioDeviceID device, in
     : _mixer(mixer), _device(device), _sampleRate(sampleRate) {}
 
 SdlAudioDevice::~SdlAudioDevice() {
+  if (_device == 0) return;  // never opened: Open has already let go of SDL's audio
   // Closing waits for a running callback to return; only then may the mixer mix on its own.
   SDL_CloseAudioDevice(_device);
   _mixer.DetachDevice();
@@ -61,9 +65,10 @@ std::string SdlAudioDevice::DriverName() const {
 void SdlAudioDevice::SetPaused(bool paused) { SDL_PauseAudioDevice(_device, paused ? 1 : 0); }
 
 void SDLCALL SdlAudioDevice::Pull(void* userData, Uint8* stream, int bytes) {
-  auto* mixer = static_cast<audio::Mixer*>(userData);
+  auto* device = static_cast<SdlAudioDevice*>(userData);
   const int frames = bytes / static_cast<int>(sizeof(float) * audio::Mixer::CHANNELS);
-  mixer->Mix(reinterpret_cast<float*>(stream), frames);
+  device->_mixer.Mix(reinterpret_cast<float*>(stream), frames);
+  device->_framesPulled.fetch_add(static_cast<uint64_t>(frames), std::memory_order_release);
 }
 
 }  // namespace engine::sdl

@@ -12,6 +12,8 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -40,14 +42,17 @@ class SdlAudioDevice {
   std::string DriverName() const;
   // Stops or restarts the callback (an app sent to the background).
   void SetPaused(bool paused);
+  // Frames the audio thread has mixed for the output so far (any thread may ask).
+  uint64_t FramesPulled() const { return _framesPulled.load(std::memory_order_acquire); }
 
  private:
   SdlAudioDevice(audio::Mixer& mixer, SDL_AudioDeviceID device, int sampleRate);
   static void SDLCALL Pull(void* userData, Uint8* stream, int bytes);
 
   audio::Mixer& _mixer;
-  SDL_AudioDeviceID _device;
+  SDL_AudioDeviceID _device = 0;
   int _sampleRate;
+  std::atomic<uint64_t> _framesPulled{0};
 };
 
 }  // namespace engine::sdl

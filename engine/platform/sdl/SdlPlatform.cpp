@@ -25,6 +25,8 @@ constexpr double MAX_FRAME_DELTA = 1.0 / 3.0;
 constexpr double DEFAULT_FRAME_DELTA = 1.0 / 60.0;
 // Room left for the desktop's panels when a window is shrunk to fit the display.
 constexpr int DISPLAY_MARGIN = 80;
+// SDL refuses windows (offscreen ones too) larger than this on a side.
+constexpr int LARGEST_SDL_WINDOW = 16384;
 
 void SetError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
@@ -45,9 +47,14 @@ SdlPlatform::~SdlPlatform() {
   if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-std::unique_ptr<SdlPlatform> CreateSdlPlatform(const SdlPlatformOptions& options, std::string* error) {
+std::unique_ptr<SdlPlatform> CreateSdlPlatform(const SdlPlatformOptions& options, std::string* error, SdlStartFailure* failure) {
   std::unique_ptr<SdlPlatform> platform(new SdlPlatform(options));
-  if (!platform->Start(error)) return nullptr;
+  if (failure) *failure = SdlStartFailure::None;
+  if (!platform->Start(error)) {
+    if (failure)
+      *failure = platform->_startFailure == SdlStartFailure::None ? SdlStartFailure::MissingSupport : platform->_startFailure;
+    return nullptr;
+  }
   return platform;
 }
 
@@ -109,6 +116,13 @@ bool SdlPlatform::OpenWindow(std::string* error) {
     }
   }
 
+  if (width > LARGEST_SDL_WINDOW || height > LARGEST_SDL_WINDOW) {
+    _startFailure = SdlStartFailure::FrameTooLarge;
+    SetError(error, "a frame of " + std::to_string(width) + "x" + std::to_string(height) + " pixels is too large: SDL makes windows of up to " +
+                        std::to_string(LARGEST_SDL_WINDOW) + " pixels a side");
+    return false;
+  }
+
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -160,7 +174,22 @@ bool SdlPlatform::OpenWindow(std::string* error) {
     return false;
   }
   ReadSizes();
-  return true;
+  return FrameFitsGpu(error);
+}
+
+bool SdlPlatform::FrameFitsGpu(std::string* error) {
+  GLint viewport[2] = {0, 0};
+  GLint renderbuffer = 0;
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+  const int largestWidth = std::min(viewport[0], renderbuffer);
+  const int largestHeight = std::min(viewport[1], renderbuffer);
+  if (largestWidth <= 0 || largestHeight <= 0 || (_screen.width <= largestWidth && _screen.height <= largestHeight)) return true;
+  _startFailure = SdlStartFailure::FrameTooLarge;
+  SetError(error, "a frame of " + std::to_string(_screen.width) + "x" + std::to_string(_screen.height) +
+                      " pixels is too large for the GPU, which draws up to " + std::to_string(largestWidth) + "x" +
+                      std::to_string(largestHeight));
+  return false;
 }
 
 void SdlPlatform::ReadSizes() {
@@ -266,6 +295,7 @@ void SdlPlatform::Render(Engine& engine) {
   const Clock& clock = engine.GetClock();
   ApplySwapInterval(clock.VSyncCount());
 
+  double waitStart = Now();
   if (!_minimized) {
     FrameTimings& timings = engine.Timings();
     const FrameTimings::Clock::time_point drawStart = timings.enabled ? FrameTimings::Now() : FrameTimings::Clock::time_point{};
@@ -274,15 +304,21 @@ void SdlPlatform::Render(Engine& engine) {
       _lastScreenshotWritten = _renderer->SaveScreenshot(_screenshotPath);
       _screenshotPath.clear();
     }
+    // The frame's own drawing ends here; what follows is waiting for the display (or, offscreen,
+    // for the driver to finish drawing).
+    if (timings.enabled) timings.renderSeconds += FrameTimings::Seconds(drawStart, FrameTimings::Now());
     {
       memory::DriverCallScope driver;
+      waitStart = Now();
       SDL_GL_SwapWindow(_window);
       // An offscreen surface's swap shows nothing and waits for nothing; finishing the frame here
       // lets the driver retire its work instead of queueing frame after frame of it.
       if (_options.offscreen) glFinish();
+      _lastPresentTime = Now();
+      ++_presentedFrames;
     }
-    if (timings.enabled) timings.renderSeconds += FrameTimings::Seconds(drawStart, FrameTimings::Now());
   }
+  _lastPresentWait = Now() - waitStart;
 
   if (_options.offscreen) return;  // nobody watches: as fast as it goes
   PacingRequest request;
@@ -293,6 +329,7 @@ void SdlPlatform::Render(Engine& engine) {
   if (_minimized && request.vSyncCount == 0 && request.targetFrameRate <= 0) request.targetFrameRate = 30;
   const double sleep = _pacer.AfterPresent(Now(), request);
   if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
+  _lastPresentWait = Now() - waitStart;
 }
 
 void SdlPlatform::RequestScreenshot(std::string path) { _screenshotPath = std::move(path); }

@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ class GlRenderer;
 }
 
 namespace engine::sdl {
+
+// Why a platform could not start: something the machine lacks (no display, no GL ES 3), or a
+// request it cannot meet however it is set up (a frame larger than SDL or the GPU can make).
+enum class SdlStartFailure { None, MissingSupport, FrameTooLarge };
 
 class SdlPlatform final : public Platform {
  public:
@@ -64,14 +69,24 @@ class SdlPlatform final : public Platform {
   int WindowWidth() const { return _windowWidth; }
   int WindowHeight() const { return _windowHeight; }
   const FramePacer& Pacer() const { return _pacer; }
+  // Frames presented so far, and the platform clock's seconds (real time) right after the last
+  // one was presented: successive presents give the frame interval the player sees.
+  uint64_t PresentedFrames() const { return _presentedFrames; }
+  double LastPresentTime() const { return _lastPresentTime; }
+  // Real seconds the last Render spent waiting rather than working: in the swap (vsync, the
+  // driver finishing an offscreen frame) and in the pacer's sleep.
+  double LastPresentWaitSeconds() const { return _lastPresentWait; }
 
  private:
   bool PollOneEvent(SDL_Event& event);
-  friend std::unique_ptr<SdlPlatform> CreateSdlPlatform(const SdlPlatformOptions& options, std::string* error);
+  friend std::unique_ptr<SdlPlatform> CreateSdlPlatform(const SdlPlatformOptions& options, std::string* error,
+                                                        SdlStartFailure* failure);
   explicit SdlPlatform(const SdlPlatformOptions& options);
 
   bool Start(std::string* error);
   bool OpenWindow(std::string* error);
+  // False, with the reason, when the GPU cannot draw a frame of the screen's size.
+  bool FrameFitsGpu(std::string* error);
   void ReadSizes();
   void ApplySwapInterval(int vSyncCount);
   double RefreshRate() const;
@@ -91,6 +106,7 @@ class SdlPlatform final : public Platform {
   SystemLanguage _language = SystemLanguage::Unknown;
   std::string _dataPath;
   bool _closeRequested = false;
+  SdlStartFailure _startFailure = SdlStartFailure::None;
   bool _minimized = false;
 
   int _appliedVSync = -1;
@@ -100,6 +116,10 @@ class SdlPlatform final : public Platform {
   double _lastFrameTime = -1;  // seconds since _start when the previous frame began
   double _fixedTime = 0;       // the clock when frames advance by a fixed step
 
+  uint64_t _presentedFrames = 0;
+  double _lastPresentTime = 0;
+  double _lastPresentWait = 0;
+
   std::string _screenshotPath;
   bool _lastScreenshotWritten = false;
   std::vector<std::string> _openedUrls;
@@ -107,7 +127,9 @@ class SdlPlatform final : public Platform {
 
 // Starts SDL's video (the offscreen driver if asked), opens the window and its GL ES 3.0 context,
 // compiles the renderer's shaders and finds the data folder. Null, with what is missing and
-// SDL's or the driver's own words in *error, when any of those fails.
-std::unique_ptr<SdlPlatform> CreateSdlPlatform(const SdlPlatformOptions& options, std::string* error);
+// SDL's or the driver's own words in *error (and the kind of failure in *failure), when any of
+// those fails.
+std::unique_ptr<SdlPlatform> CreateSdlPlatform(const SdlPlatformOptions& options, std::string* error,
+                                               SdlStartFailure* failure = nullptr);
 
 }  // namespace engine::sdl

@@ -1,7 +1,10 @@
 #include "engine/app/Files.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -9,6 +12,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/app/Errors.h"
 
@@ -50,6 +54,37 @@ TEST_F(FilesTest, ExistsTellsFilesFoldersAndNothing) {
   EXPECT_TRUE(Files::Exists(PathOf("folder")));
   EXPECT_FALSE(Files::Exists(PathOf("missing")));
   EXPECT_FALSE(Files::Exists(PathOf("file/below-a-file")));
+}
+
+TEST_F(FilesTest, ALinkIsThereEvenWhenItLeadsNowhere) {
+  fs::create_symlink("missing", PathOf("broken"));
+  fs::create_symlink("loop-b", PathOf("loop-a"));
+  fs::create_symlink("loop-a", PathOf("loop-b"));
+  EXPECT_TRUE(Files::Exists(PathOf("broken")));
+  EXPECT_TRUE(Files::Exists(PathOf("loop-a")));
+}
+
+TEST_F(FilesTest, RemoveStaleTemporariesTakesOnlyTheInterruptedReplacesOfThatFile) {
+  WriteRaw("save", "the save");
+  WriteRaw("save.tmp-Ab3dE9", "half");
+  WriteRaw("save.tmp-000000", "half");
+  WriteRaw("save.tmp-Ab3dE", "keep");
+  WriteRaw("other.tmp-Ab3dE9", "keep");
+  fs::create_directory(PathOf("save.tmp-folder"));
+  // A save under way elsewhere holds the lock on its temporary file.
+  WriteRaw("save.tmp-inUse1", "being written");
+  const int inUse = open(PathOf("save.tmp-inUse1").c_str(), O_RDONLY);
+  ASSERT_GE(inUse, 0);
+  ASSERT_EQ(flock(inUse, LOCK_EX), 0);
+  const std::vector<std::string> removed = Files::RemoveStaleTemporaries(PathOf("save"));
+  close(inUse);
+  EXPECT_EQ(std::set<std::string>(removed.begin(), removed.end()),
+            (std::set<std::string>{PathOf("save.tmp-Ab3dE9"), PathOf("save.tmp-000000")}));
+  EXPECT_EQ(Names(), (std::set<std::string>{"save", "save.tmp-Ab3dE", "other.tmp-Ab3dE9", "save.tmp-folder", "save.tmp-inUse1"}));
+  // Once that save is over (or its process gone), the file is stale.
+  EXPECT_EQ(Files::RemoveStaleTemporaries(PathOf("save")), std::vector<std::string>{PathOf("save.tmp-inUse1")});
+  EXPECT_TRUE(Files::RemoveStaleTemporaries(PathOf("save")).empty());
+  EXPECT_TRUE(Files::RemoveStaleTemporaries(PathOf("no-folder/save")).empty());
 }
 
 TEST_F(FilesTest, ReadAllReturnsEveryByte) {

@@ -148,6 +148,33 @@ TEST(MixerTest, LoopingClipKeepsGoingAndRepeatsItsFrames) {
   EXPECT_FLOAT_EQ(out[2 * 999], 0.999f);
 }
 
+// Between a loop's last frame and its first, a half step (a pitch of a half, or a clip at half
+// the output's rate) plays the blend of the two, not the last frame held.
+TEST(MixerTest, ALoopBlendsAcrossItsSeamFromTheLastFrameIntoTheFirst) {
+  struct Case {
+    const char* name;
+    float pitch;
+    int clipRate;
+  };
+  for (const Case& c : {Case{"pitch 0.5", 0.5f, RATE}, Case{"clip at half the output's rate", 1, RATE / 2}}) {
+    SCOPED_TRACE(c.name);
+    Mixer mixer;
+    std::vector<float> samples(1000, 0.0f);
+    samples.back() = 0.8f;  // silence but the last frame: the seam's blend is plain to see
+    auto clip = std::make_shared<const AudioClip>("seam", c.clipRate, 1, std::move(samples));
+    VoiceId v = PlayingVoice(mixer, clip, true);
+    mixer.SetPitch(v, c.pitch);
+    const std::vector<float> out = MixFrames(mixer, 4200, 300);
+    for (int lap = 0; lap < 2; ++lap) {
+      const int last = 1998 + lap * 2000;  // output frames 2 apart per clip frame
+      EXPECT_FLOAT_EQ(out[2 * last], 0.8f) << "lap " << lap;
+      EXPECT_FLOAT_EQ(out[2 * (last + 1)], 0.4f) << "lap " << lap << ": half way from the last frame to the first";
+      EXPECT_FLOAT_EQ(out[2 * (last + 2)], 0.0f) << "lap " << lap;
+      EXPECT_FLOAT_EQ(out[2 * (last - 1)], 0.4f) << "lap " << lap << ": half way into the last frame";
+    }
+  }
+}
+
 TEST(MixerTest, TurningLoopOffLetsTheClipEndAtItsNextEnd) {
   Mixer mixer;
   VoiceId v = PlayingVoice(mixer, Flat(1000), true);

@@ -63,6 +63,26 @@ TEST_F(RoutineTest, EndOfFrameResumesAfterTheFrameSteps) {
   EXPECT_EQ(log.events, (std::vector<std::string>{"update 2", "end of frame 2", "update 3", "end of frame 3"}));
 }
 
+// The frame's destroys come after its end-of-frame routines: what such a routine destroys is
+// gone by the time the frame returns, not a frame later.
+TEST_F(RoutineTest, AnObjectDestroyedAtTheEndOfTheFrameIsGoneWhenThatFrameReturns) {
+  SceneObject* victim = SceneObject::Create("victim");
+  engine::Ref<SceneObject> ref(victim);
+  h.Step();
+  const std::size_t liveBefore = h.GetEngine().LiveObjectCount();
+  bool destroyed = false;
+  auto co = [&]() -> Routine {
+    co_await EndOfFrame{};
+    engine::Destroy(victim);
+    destroyed = true;
+  };
+  host->StartRoutine(co());
+  h.Step();
+  ASSERT_TRUE(destroyed);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(h.GetEngine().LiveObjectCount(), liveBefore - 1);
+}
+
 TEST_F(RoutineTest, SecondWaitsStandStillAtTimeScaleZeroWhileFrameWaitsGoOn) {
   int frames = 0;
   bool secondsDone = false;

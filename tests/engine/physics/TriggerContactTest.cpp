@@ -254,7 +254,7 @@ TEST_F(TriggerContactTest, BodyIsFoundAfreshWhenTheHierarchyChanges) {
 TEST_F(TriggerContactTest, DisabledRigidbodyCountsAsAbsent) {
   Body runner = MakeBody("runner", {.rigidbody = true});
   runner.body->SetEnabled(false);
-  [[maybe_unused]] Body snowman = MakeBody("snowman", {.position = {0, 0, 0.5f}, .trigger = true});
+  [[maybe_unused]] Body snowman = MakeBody("snowman", {.position = {0, 0, 0.5f}, .trigger = true});  // in reach, unseen
   h.Step(2);
   EXPECT_EQ(runner.recorder->Count(), 0);
   runner.body->SetEnabled(true);

@@ -40,11 +40,27 @@ TEST(ProgramOptionsTest, RejectsWhatItCannotUse) {
       {"--size", "0x10"},    {"--safe-area", "1,2,3"}, {"--safe-area", "1,2,3,x"}, {"--platform", "ios"},
       {"--data-dir"},        {"--lang"},             {"--runs", "0"},      {"--runs"},
       {"--screenshot", "x.png"}, {"--screenshot", "-1:x.png"}, {"--screenshot", "5:"}, {"--report"},
+      // Numbers that parse but make no sense.
+      {"--fixed-dt", "1e-300"}, {"--fixed-dt", "nan"}, {"--fixed-dt", "inf"}, {"--fixed-dt", "2"}, {"--fixed-dt", " 0.5"},
+      {"--safe-area", "0,0,nan,100"}, {"--safe-area", "0,0,inf,100"}, {"--safe-area", "-1,0,100,100"},
+      {"--safe-area", "0,0,751,1334"}, {"--safe-area", "0,1,750,1334"}, {"--size", "100x100", "--safe-area", "0,0,750,1334"},
+      {"--runs", "10000001"}, {"--runs", "99999999999"}, {"--frames", "99999999999999999999"},
   };
   for (const auto& args : bad) {
     auto r = ParseProgramOptions(args);
-    EXPECT_NE(r.error, "") << args[0] << (args.size() > 1 ? " " + args[1] : "");
+    std::string shown;
+    for (const std::string& a : args) shown += a + " ";
+    EXPECT_NE(r.error, "") << shown;
   }
+}
+
+TEST(ProgramOptionsTest, LongSessionsAndTheWholeScreenAreAccepted) {
+  auto r = ParseProgramOptions({"--frames", "9000000000", "--runs", "10000000", "--safe-area", "0,0,1080,2340", "--size", "1080x2340",
+                                "--fixed-dt", "0.0001", "--screenshot", "5000000000:late.png"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.frames, int64_t{9'000'000'000});
+  EXPECT_EQ(r.options.runs, 10'000'000);
+  EXPECT_EQ(r.options.screenshots.at(0).frame, int64_t{5'000'000'000});
 }
 
 TEST(ProgramOptionsTest, UsageListsEveryFlag) {

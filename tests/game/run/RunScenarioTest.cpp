@@ -30,6 +30,38 @@ TEST_F(RunFixture, TrackMovesDuringTheCountdown) {
   EXPECT_NEAR(fromFourteen->Position().z, 8.0f, 0.6f);
 }
 
+// Each spawn adds exactly a tenth to the speed from its start of 2; the spawn that passes 15
+// leaves it at 15, and there it stays.
+TEST_F(RunFixture, SpeedRisesATenthASpawnUpToFifteenAndStaysThere) {
+  StartRun();
+  // Frames until `spawns` obstacles have spawned (each frame checked), false if the run ended.
+  auto watchSpawns = [&](int spawns, auto check) {
+    for (int frame = 0; frame < 600 && spawns > 0; ++frame) {
+      if (!Runner()->IsAlive()) return false;
+      const float range = Scene()->SpawnRange();
+      const float speed = GameEnv::ScrollSpeed();
+      h.Step();
+      const bool spawned = Scene()->SpawnRange() > range;
+      check(speed, GameEnv::ScrollSpeed(), spawned);
+      spawns -= spawned ? 1 : 0;
+    }
+    return spawns == 0;
+  };
+  EXPECT_NEAR(GameEnv::ScrollSpeed(), 2.0f, 0.1f + 1e-6f) << "at most the first frame's spawn on top of the start";
+  ASSERT_TRUE(watchSpawns(3, [](float before, float after, bool spawned) {
+    EXPECT_EQ(after, spawned ? before + 0.1f : before);
+  }));
+
+  Scene()->MoveEnemies(100);  // a clear track, so that the runner lives through the fast spawns
+  GameEnv::SetScrollSpeed(14.95f);
+  int spawnsAtTheCap = 0;
+  ASSERT_TRUE(watchSpawns(4, [&](float before, float after, bool spawned) {
+    EXPECT_EQ(after, before == 14.95f && !spawned ? 14.95f : 15.0f) << "spawned " << spawned << " from " << before;
+    spawnsAtTheCap += spawned && before == 15.0f ? 1 : 0;
+  }));
+  EXPECT_EQ(spawnsAtTheCap, 3);
+}
+
 TEST_F(RunFixture, TouchHeldThroughTheCountdownActsOnceTheControlsShow) {
   StartRun();
   h.PointerDown(OpenScreen());

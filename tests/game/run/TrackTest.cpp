@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/core/SceneObject.h"
 #include "engine/platform/headless/Harness.h"
 #include "game/app/GameEnv.h"
@@ -79,6 +81,7 @@ TEST_F(TrackTest, ObstaclesGoBackToThePoolAtTheNearEnd) {
   scene->CreateEnemyPool();
   for (const Case& c : cases) {
     scene->CreateEnemy(c.from);
+    ASSERT_FALSE(scene->EnemyList().empty());
     Block* b = scene->EnemyList().back();
     scene->MoveEnemies(c.step);
     bool listed = std::find(scene->EnemyList().begin(), scene->EnemyList().end(), b) != scene->EnemyList().end();
@@ -115,7 +118,20 @@ TEST_F(TrackTest, SpawnDistanceCarriesOverInsteadOfResetting) {
   EXPECT_EQ(spawnedAt, 12);
   float next = scene->SpawnRange();
   EXPECT_TRUE(next == 3 || next == 4 || next == 5) << "added to 0, not to 3: " << next;
+  ASSERT_FALSE(scene->EnemyList().empty());
   EXPECT_EQ(scene->EnemyList().back()->Position().z, 24.0f);
+}
+
+TEST_F(TrackTest, EverySpawnDistanceOfThreeFourAndFiveComesUp) {
+  scene->CreateEnemyPool();
+  std::set<float> distances;
+  for (int spawn = 0; spawn < 300; ++spawn) {
+    scene->SetSpawnRange(0);
+    ASSERT_TRUE(scene->SpawnEnemy(0));
+    distances.insert(scene->SpawnRange());
+    scene->MoveEnemies(100);  // back to the pool
+  }
+  EXPECT_EQ(distances, (std::set<float>{3, 4, 5}));
 }
 
 TEST_F(TrackTest, OneLargeStepSpawnsOnceAndTheDebtSpawnsAgainNextStep) {
@@ -123,9 +139,9 @@ TEST_F(TrackTest, OneLargeStepSpawnsOnceAndTheDebtSpawnsAgainNextStep) {
   scene->SetSpawnRange(4);
   EXPECT_TRUE(scene->SpawnEnemy(10));
   EXPECT_LT(scene->SpawnRange(), 0.0f);
-  EXPECT_EQ(scene->EnemyList().size(), 1u);
+  ASSERT_EQ(scene->EnemyList().size(), 1u);
   EXPECT_TRUE(scene->SpawnEnemy(0));
-  EXPECT_EQ(scene->EnemyList().size(), 2u);
+  ASSERT_EQ(scene->EnemyList().size(), 2u);
   EXPECT_EQ(scene->EnemyList()[0]->Position().z, 24.0f);
   EXPECT_EQ(scene->EnemyList()[1]->Position().z, 24.0f);
 }

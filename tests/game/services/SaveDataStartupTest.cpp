@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/app/Errors.h"
 #include "engine/platform/headless/Harness.h"
 #include "game/app/GameSetup.h"
 #include "game/services/SaveData.h"
 #include "game/services/SaveFileFormat.h"
+#include "game/services/SimpleSoundManager.h"
 #include "tests/game/services/SaveDataFixtures.h"
 
 namespace fs = std::filesystem;
@@ -65,6 +67,11 @@ TEST_F(SaveDataStartupTest, AGoodFileIsLoadedOnceQuietly) {
   EXPECT_EQ(save.GetBgmVolume(), 35);
   EXPECT_EQ(save.GetSeVolume(), 0);
   EXPECT_EQ(save.GetHighScore(), 4321);
+  // The stored volumes reach the sound manager, each from its own field.
+  snowlark::SimpleSoundManager* sound = snowlark::SimpleSoundManager::Instance();
+  ASSERT_NE(sound, nullptr);
+  EXPECT_FLOAT_EQ(sound->Volume().BgmVolume(), 0.35f);
+  EXPECT_FLOAT_EQ(sound->Volume().SeVolume(), 0.0f);
   EXPECT_EQ(Count(err, "save file"), 0u) << err;
   // Read once: a change to the file after start-up is not picked up by the running game.
   savetest::WriteRaw(path, SaveFileFormat::Write(SaveDataObject{1, 1, 1, 1}, true));
@@ -141,6 +148,54 @@ TEST_F(SaveDataStartupTest, AFileThatCannotBeReadIsKeptAsideToo) {
   EXPECT_EQ(savetest::ReadRaw(path + ".bad/inside"), "player data");
   save.Save();
   EXPECT_EQ(SaveFileFormat::Read(savetest::ReadRaw(path), true), SaveDataObject{});
+}
+
+// A link in place of the file that leads nowhere, or round in a loop, is as unreadable as a
+// damaged file: said, kept aside, and the next best score is saved in a fresh file.
+struct SaveDataStartupLinkTest : SaveDataStartupTest, ::testing::WithParamInterface<bool> {};
+
+TEST_P(SaveDataStartupLinkTest, ALinkThatLeadsNowhereIsKeptAsideAndTheNextSaveIsKept) {
+  const bool loop = GetParam();
+  if (loop) {
+    fs::create_symlink("savedata.json.loop", path);
+    fs::create_symlink("savedata.json", path + ".loop");
+  } else {
+    fs::create_symlink("no-such-file", path);
+  }
+  const std::string err = Start();
+  ExpectDefaults();
+  EXPECT_EQ(Count(err, REPORT), 1u) << err;
+  EXPECT_NE(err.find("kept as " + path + ".bad"), std::string::npos) << err;
+  EXPECT_TRUE(fs::is_symlink(path + ".bad"));
+  save.SetHighScore(777);
+  save.Save();
+  ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+  save.ResetForNewProcess();
+  save.Load();
+  EXPECT_EQ(save.GetHighScore(), 777);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, SaveDataStartupLinkTest, ::testing::Bool(),
+                         [](const auto& testCase) { return testCase.param ? std::string("Loop") : std::string("Broken"); });
+
+// Saves killed between making their temporary file and renaming it leave the file behind; the
+// next start removes those, and nothing else in the folder.
+TEST_F(SaveDataStartupTest, TemporaryFilesOfInterruptedSavesAreRemovedAtStartAndNothingElse) {
+  savetest::WriteRaw(path, SaveFileFormat::Write(SaveDataObject{1, 80, 80, 250}, true));
+  const std::vector<std::string> stale = {"savedata.json.tmp-a1B2c3", "savedata.json.tmp-ZZZZZZ"};
+  const std::vector<std::string> others = {"savedata.json.tmp-short", "savedata.json.tmp-a1B2c3d", "savedata.json.tmp-ab!cd_",
+                                           "other.json.tmp-a1B2c3", "notes.txt", "savedata.json.bad"};
+  for (const std::string& name : stale) savetest::WriteRaw(h.DataDir() + "/" + name, "half a save");
+  for (const std::string& name : others) savetest::WriteRaw(h.DataDir() + "/" + name, "keep me");
+  fs::create_directory(h.DataDir() + "/savedata.json.tmp-folder");
+  fs::create_symlink("notes.txt", h.DataDir() + "/savedata.json.tmp-link01");
+  const std::string err = Start();
+  EXPECT_EQ(save.GetHighScore(), 250);
+  EXPECT_NE(err.find("removed 2 temporary files left by an interrupted save"), std::string::npos) << err;
+  std::set<std::string> expected(others.begin(), others.end());
+  expected.insert({"savedata.json", "savedata.json.tmp-folder", "savedata.json.tmp-link01"});
+  EXPECT_EQ(Names(), expected);
+  for (const std::string& name : others) EXPECT_EQ(savetest::ReadRaw(h.DataDir() + "/" + name), "keep me") << name;
 }
 
 }  // namespace

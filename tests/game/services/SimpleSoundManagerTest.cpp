@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/CaptureSink.h"
+#include "engine/audio/Mixer.h"
 #include "game/app/GameSetup.h"
 #include "game/services/SimpleSoundManager.h"
 #include "tests/game/ui/GameTestKit.h"
@@ -101,6 +104,30 @@ TEST_F(SoundManagerTest, MusicIsNotRestartedButStopThenPlayRestarts) {
   EXPECT_EQ(bgm->Clip(), nullptr);
   sound->PlayBgm(0);
   EXPECT_TRUE(bgm->IsPlaying());
+}
+
+// Asking for the track that plays leaves it where it is: what is heard is the same as if it had
+// not been asked, sample for sample.
+TEST_F(SoundManagerTest, PlayingTheTrackThatPlaysKeepsItsPosition) {
+  engine::audio::CaptureSink sink(48000 * 4);
+  h.GetEngine().Audio().SetCaptureSink(&sink);
+  // 31 frames: not a whole number of the test tone's cycles, so a restart would be heard.
+  sound->PlayBgm(1);
+  h.Step(31);
+  sound->PlayBgm(1);
+  h.Step(31);
+  const std::vector<float> askedAgain = sink.Samples();
+
+  sound->StopBgm();
+  sink.Clear();
+  sound->PlayBgm(1);
+  h.Step(62);
+  const std::vector<float> playedThrough = sink.Samples();
+  h.GetEngine().Audio().SetCaptureSink(nullptr);
+
+  ASSERT_EQ(askedAgain.size(), playedThrough.size());
+  ASSERT_GT(sink.Peak(), 0.05f) << "the track was heard";
+  for (std::size_t i = 0; i < askedAgain.size(); ++i) ASSERT_EQ(askedAgain[i], playedThrough[i]) << "sample " << i;
 }
 
 TEST_F(SoundManagerTest, VolumesAndMuteReachEveryChannelAtTheNextUpdate) {

@@ -3,6 +3,7 @@
 #include "engine/core/Lifetime.h"
 #include "engine/platform/headless/Harness.h"
 #include "game/app/GameSetup.h"
+#include "game/ui/FadeManager.h"
 #include "game/ui/ViewBehaviour.h"
 #include "game/ui/ViewController.h"
 #include "support/EventLog.h"
@@ -33,6 +34,17 @@ class FakeView : public ViewBehaviour {
   bool _takesBack;
 };
 
+// Notes the screen fade's coverage as the view's own frame step sees it.
+class FadeWatchingView : public ViewBehaviour {
+ public:
+  void OnVisibleUpdate() override { seen = snowlark::FadeManager::Instance() ? snowlark::FadeManager::Instance()->Ratio() : -1; }
+  float seen = -1;
+
+ protected:
+  void OnShow() override {}
+  void OnHide() override {}
+};
+
 struct ViewControllerTest : ::testing::Test {
   EventLog log;
   engine::testing::Harness h;
@@ -45,6 +57,25 @@ struct ViewControllerTest : ::testing::Test {
     h.Step();
   }
 };
+
+// The services step in their order each frame: the fade first, then the views, so that a view
+// acts on this frame's fade, never on the last one's.
+TEST_F(ViewControllerTest, AViewsFrameStepSeesTheFadeAlreadyAdvancedThatFrame) {
+  auto* view = SceneObject::Create("watcher")->AddComponent<FadeWatchingView>();
+  view->Show();
+  snowlark::FadeManager* fade = snowlark::FadeManager::Instance();
+  ASSERT_NE(fade, nullptr);
+  fade->Out(0.5f, engine::Color::Black());
+  int advanced = 0;
+  float last = fade->Ratio();
+  for (int frame = 0; frame < 40; ++frame) {
+    h.Step();
+    EXPECT_EQ(view->seen, fade->Ratio()) << "frame " << frame;
+    advanced += fade->Ratio() != last ? 1 : 0;
+    last = fade->Ratio();
+  }
+  EXPECT_GE(advanced, 10) << "the fade moved in too few frames to tell the order";
+}
 
 TEST_F(ViewControllerTest, ShowAndHideAreOneShot) {
   FakeView* a = Make("a", true);

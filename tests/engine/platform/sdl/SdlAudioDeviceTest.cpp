@@ -54,17 +54,19 @@ TEST(SdlAudioDeviceTest, TheDevicePlaysTheMixersVoicesAndDetachesOnClose) {
   EXPECT_TRUE(mixer.HasDevice());
   EXPECT_EQ(mixer.SampleRate(), device->SampleRate());
 
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::ifstream probe(output, std::ios::binary | std::ios::ate);
-    if (probe && probe.tellg() >= static_cast<std::streamoff>(engine::sdl::SdlAudioDevice::BUFFER_FRAMES * 2 * sizeof(float) * 4)) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  device.reset();
+  // Waits on the device itself, however slowly a checked build runs its audio thread; the
+  // limit only keeps a broken driver from hanging the run.
+  const uint64_t wanted = engine::sdl::SdlAudioDevice::BUFFER_FRAMES * 4;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (device->FramesPulled() < wanted && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_GE(device->FramesPulled(), wanted) << "the device never pulled audio";
+  device.reset();  // closing waits for the audio thread, which has written what it pulled
   EXPECT_FALSE(mixer.HasDevice()) << "the mixer mixes on the main thread again once the device is closed";
 
   const std::vector<float> played = ReadFloats(output);
-  ASSERT_GE(played.size(), 4096u) << "the device never pulled audio";
+  // Every buffer pulled before the close reached the file, but perhaps the one in hand.
+  ASSERT_GE(played.size(), (wanted - engine::sdl::SdlAudioDevice::BUFFER_FRAMES) * 2) << "what was pulled never reached the output";
   float peak = 0;
   for (float s : played) peak = std::max(peak, std::fabs(s));
   EXPECT_NEAR(peak, 0.5f, 0.05f) << "the clip's level reached the output";
