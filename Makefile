@@ -1,24 +1,34 @@
 # The two commands a fresh Debian 12 machine needs: `make play` and `make test`.
+# WERROR=ON (CI sets it) makes every compiler warning an error.
 .PHONY: play test test-tsan check deps build-debug build-release build-tsan bench clean
+
+WERROR ?= OFF
+CONFIGURE_FLAGS = -DSNOWLARK_WERROR=$(WERROR)
 
 deps:
 	@bash scripts/install-deps.sh
 
 build-debug: deps
-	cmake --preset debug >/dev/null
+	cmake --preset debug $(CONFIGURE_FLAGS) >/dev/null
 	cmake --build --preset debug
 
 build-release: deps
-	cmake --preset release >/dev/null
+	cmake --preset release $(CONFIGURE_FLAGS) >/dev/null
 	cmake --build --preset release
 
-play: build-release
+# Playing needs the program and its generated assets (sounds, music, text atlas), nothing else:
+# no test or benchmark packages, no tests or benchmarks built. The presets turn them back on.
+play:
+	@bash scripts/install-deps.sh play
+	cmake --preset release $(CONFIGURE_FLAGS) -DSNOWLARK_TESTS=OFF -DSNOWLARK_BENCH=OFF >/dev/null
+	cmake --build --preset release --target snowlark snowlark_assets
 	./build/release/snowlark $(ARGS)
 
 # The include graph keeps its floors (engine/ under game/, core under the rest, SDL/GL/Emscripten
-# only in the backends and the GL renderer).
+# only in the backends and the GL renderer), and the docs name only what the tree holds.
 check:
 	@bash scripts/check-includes.sh
+	@bash scripts/check-docs.sh
 
 test: check build-debug build-release
 	ctest --preset debug
@@ -26,7 +36,7 @@ test: check build-debug build-release
 
 # The tests of the stand-ins' threads under ThreadSanitizer (its own build: it cannot mix with ASan).
 build-tsan: deps
-	cmake --preset tsan >/dev/null
+	cmake --preset tsan $(CONFIGURE_FLAGS) >/dev/null
 	cmake --build --preset tsan
 
 test-tsan: build-tsan

@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Snowlark builds, tests and plays with.
+#   bash scripts/install-deps.sh        everything: play, tests, benchmarks, the fuzzer
+#   bash scripts/install-deps.sh play   only what building and playing the game needs
 # Safe to run again: it does nothing when every package is already there.
 set -euo pipefail
 
+set_name="${1:-all}"
+# The program, its asset tools (Ogg Vorbis, the fonts of the text atlas) and its libraries.
 packages=(
   build-essential cmake ninja-build pkg-config git
-  clang-14 libclang-rt-14-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev nlohmann-json3-dev libstb-dev
   libsdl2-dev libvorbis-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   fonts-dejavu-core fonts-noto-cjk
 )
+case "$set_name" in
+  play) ;;
+  all) packages+=(clang-14 libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev) ;;
+  *)
+    echo "snowlark: install-deps.sh takes \"play\" or \"all\", not \"$set_name\"" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -4,6 +4,8 @@
 
 namespace engine::ui {
 
+void Text::SetText(std::string_view text) { _text.assign(text); }
+
 void Text::Describe(DrawItem& item) const {
   item.kind = DrawItem::Kind::Text;
   item.text = _text;

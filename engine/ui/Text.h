@@ -21,7 +21,9 @@ class Text final : public Graphic {
   Text() : Graphic(Color::Black(), false) {}
 
   const std::string& GetText() const { return _text; }
-  void SetText(std::string_view text) { _text.assign(text); }
+  // Out of line: inlined into a caller with a short literal, GCC 12 at -O3 warns of an overlap
+  // that cannot happen (-Wrestrict).
+  void SetText(std::string_view text);
   float FontSize() const { return _fontSize; }
   void SetFontSize(float size) { _fontSize = size; }
   // The smallest size the text may shrink to when it would overflow its rectangle (no word may be

@@ -36,13 +36,14 @@ std::string ReadBytes(const fs::path& path) {
 class AssetTools : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The process id keeps two builds' test runs on one machine out of each other's folders.
-    scratch = fs::temp_directory_path() / ("snowlark_assettools_" + std::to_string(getpid()) + "_" +
-                                           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(scratch);
-    fs::create_directories(scratch);
+    // A folder of its own: the same test may be running from another build on this machine.
+    std::string pattern = (fs::temp_directory_path() / "snowlark_assettools_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << "cannot make a scratch folder under " << fs::temp_directory_path();
+    scratch = pattern;
   }
-  void TearDown() override { fs::remove_all(scratch); }
+  void TearDown() override {
+    if (!scratch.empty()) fs::remove_all(scratch);
+  }
   fs::path scratch;
 };
 

@@ -52,7 +52,9 @@ TEST(ColliderShape, OverlapTable) {
     EXPECT_EQ(engine::ShapesOverlap(c.a, c.b), c.overlap);
     EXPECT_EQ(engine::ShapesOverlap(c.b, c.a), c.overlap);  // the test is symmetric
     // Whatever overlaps has overlapping bounds (the broad phase may rely on it).
-    if (c.overlap) EXPECT_TRUE(c.a.Bounds().Intersects(c.b.Bounds()));
+    if (c.overlap) {
+      EXPECT_TRUE(c.a.Bounds().Intersects(c.b.Bounds()));
+    }
   }
 }
 
