@@ -1,6 +1,6 @@
 // engine::crypto: AES-128-CBC over whole blocks and Base64, from a maintained library (OpenSSL's
-// libcrypto on native builds). Padding is the caller's business: these functions take and give
-// whole 16-byte blocks only.
+// libcrypto on native builds, @noble/ciphers in the browser). Padding is the caller's business:
+// these functions take and give whole 16-byte blocks only.
 #pragma once
 
 #include <array>
