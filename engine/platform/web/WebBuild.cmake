@@ -98,7 +98,11 @@ target_link_options(snowlark PRIVATE
   "--preload-file=${SNOWLARK_ASSETS_DIR}@/assets")
 
 # --- the page: shell, manifest, icons, service worker and the size report -----------------------
-add_custom_command(TARGET snowlark POST_BUILD
+set(web_page_sources index.html page.js manifest.webmanifest sw.js tools/finish-site.mjs)
+list(TRANSFORM web_page_sources PREPEND ${web_dir}/)
+add_custom_command(OUTPUT ${web_site_dir}/sw.js ${web_site_dir}/sizes.json
   COMMAND ${SNOWLARK_NODE} ${web_dir}/tools/finish-site.mjs ${web_dir} ${web_site_dir}
-  COMMENT "Writing the page, its service worker and the size report into ${web_site_dir}"
+  DEPENDS snowlark ${web_page_sources}
+  COMMENT "Writing the page and its service worker into ${web_site_dir}; what it weighs:"
   VERBATIM)
+add_custom_target(snowlark_site ALL DEPENDS ${web_site_dir}/sw.js)
