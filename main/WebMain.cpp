@@ -5,12 +5,16 @@
 // The page can ask the running game (window.snowlark):
 //   report()  the same figures as the desktop's --report, as an object
 //   state()   what is on screen now, the runner's lane, and whether the bot has finished
+//
+// ?speed=N (with autoplay) plays N frames for every frame the browser shows, drawing the last:
+// the bot's runs in a slow browser (a software GPU) take a fraction of the time.
 #include <emscripten.h>
 #include <emscripten/heap.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -41,7 +45,9 @@
 EM_JS(void, snowlark_page_flags, (char* out, int capacity), {
   var lines = [];
   new URLSearchParams(location.search).forEach(function(value, key) {
-    if (key === 'autoplay') {
+    if (key === 'speed') {
+      lines.push('@speed', value);
+    } else if (key === 'autoplay') {
       if (value !== '0' && value !== 'false') lines.push('--autoplay');
     } else {
       lines.push('--' + key, value);
@@ -99,6 +105,7 @@ struct WebGame {
   engine::Ref<snowlark::TitleView> title;
   const void* seenScene = nullptr;
 
+  int speed = 1;  // frames played for each frame shown
   long frames = 0;
   double firstFrameMs = 0;  // page time when the first frame was done
   double startMs = 0;
@@ -133,9 +140,10 @@ void Fail(const std::string& message) {
   snowlark_page_failed(message.c_str());
 }
 
-void Step() {
+void StepOnce(bool draw) {
   WebGame& game = *g_game;
-  try {
+  {
+    game.platform->SetDrawNextFrame(draw);
     game.Refresh();
     const bool running = game.Running();
     const uint64_t allocationsBefore = counting::AllocationCount();
@@ -143,15 +151,27 @@ void Step() {
     game.engine->Frame();
     const double t1 = emscripten_get_now();
     if (game.frames == 0) game.firstFrameMs = t1;
-    game.cpuMs.Add(t1 - t0);
+    if (draw) game.cpuMs.Add(t1 - t0);  // the frames a player sees; a fast-forwarded one draws nothing
     game.Refresh();
     if (running && game.Running()) {
       ++game.runFrames;
       game.runAllocations += counting::AllocationCount() - allocationsBefore;
-      game.runDrawCalls.Add(game.platform->Renderer().LastFrameStats().drawCalls);
+      if (draw) game.runDrawCalls.Add(game.platform->Renderer().LastFrameStats().drawCalls);
     }
     ++game.frames;
-    if (game.options.frames >= 0 && game.frames >= game.options.frames) emscripten_cancel_main_loop();
+  }
+}
+
+void Step() {
+  WebGame& game = *g_game;
+  try {
+    for (int i = 0; i < game.speed; ++i) {
+      StepOnce(i == game.speed - 1);
+      if (game.options.frames >= 0 && game.frames >= game.options.frames) {
+        emscripten_cancel_main_loop();
+        return;
+      }
+    }
   } catch (const std::exception& e) {
     Fail(std::string("the game stopped: ") + e.what());
   }
@@ -211,6 +231,19 @@ int main() {
     args.emplace_back(p, end);
     p = *end ? end + 1 : end;
   }
+  int speed = 1;
+  for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] != "@speed") continue;
+    char* end = nullptr;
+    const long n = std::strtol(args[i + 1].c_str(), &end, 10);
+    if (args[i + 1].empty() || *end != '\0' || n < 1 || n > 64) {
+      snowlark_page_failed(("?speed needs a whole number of frames from 1 to 64, not \"" + args[i + 1] + "\"").c_str());
+      return 2;
+    }
+    speed = static_cast<int>(n);
+    args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+    break;
+  }
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i].rfind("--", 0) != 0) continue;
     if (std::find(PAGE_FLAGS.begin(), PAGE_FLAGS.end(), args[i]) == PAGE_FLAGS.end()) {
@@ -228,6 +261,11 @@ int main() {
   static WebGame game;
   g_game = &game;
   game.options = parsed.options;
+  if (speed > 1 && !game.options.autoplay) {
+    snowlark_page_failed("?speed is for the bot: it needs ?autoplay=1 too");
+    return 2;
+  }
+  game.speed = speed;
   game.startMs = emscripten_get_now();
 
   engine::web::WebPlatformOptions platformOptions;

@@ -10,7 +10,10 @@ packages=(
   libssl-dev nlohmann-json3-dev libstb-dev
   libsdl2-dev libvorbis-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   fonts-dejavu-core fonts-noto-cjk
+  emscripten chromium brotli
 )
+# The web page's build helpers and browser tests come from npm (web/package-lock.json).
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then packages+=(nodejs npm); fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -19,7 +22,17 @@ for p in "${packages[@]}"; do
   fi
 done
 
+# npm packages: installed again only when the lockfile changed since the last install.
+install_npm_packages() {
+  local web_dir
+  web_dir="$(cd "$(dirname "$0")/../web" && pwd)"
+  if [ ! -f "$web_dir/node_modules/.package-lock.json" ] || [ "$web_dir/package-lock.json" -nt "$web_dir/node_modules/.package-lock.json" ]; then
+    (cd "$web_dir" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
+  install_npm_packages
   exit 0
 fi
 
@@ -33,3 +46,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -q
 apt-get install -y -q --no-install-recommends "${missing[@]}"
+install_npm_packages

@@ -66,7 +66,9 @@ bool WebPlatform::Start(std::string* error) {
   attributes.minorVersion = 0;
   attributes.alpha = EM_FALSE;
   attributes.depth = EM_TRUE;
-  attributes.antialias = EM_TRUE;
+  // On dense screens (a phone's 2x and 3x) the pixels are too small for jagged edges to show,
+  // and multisampling that many pixels costs a phone's GPU dearly.
+  attributes.antialias = emscripten_get_device_pixel_ratio() < 2 ? EM_TRUE : EM_FALSE;
   attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
   _context = emscripten_webgl_create_context(CANVAS, &attributes);
   if (_context <= 0) {
@@ -169,6 +171,7 @@ void WebPlatform::PollEvents(InputState& input) {
 }
 
 void WebPlatform::Render(Engine& engine) {
+  if (!_drawNextFrame) return;
   emscripten_webgl_make_context_current(_context);
   _renderer->Render(engine, _screen.width, _screen.height);
 }

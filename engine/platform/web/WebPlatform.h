@@ -50,6 +50,9 @@ class WebPlatform final : public Platform {
   void OpenURL(const std::string& url) override;
 
   gl::GlRenderer& Renderer() { return *_renderer; }
+  // Whether the next Render draws (a fast-forwarding bot draws only the last of its frames).
+  void SetDrawNextFrame(bool draw) { _drawNextFrame = draw; }
+  bool DrawsNextFrame() const { return _drawNextFrame; }
   // The canvas's size in CSS pixels and the device pixel ratio last read.
   double CssWidth() const { return _cssWidth; }
   double CssHeight() const { return _cssHeight; }
@@ -77,6 +80,7 @@ class WebPlatform final : public Platform {
   SystemLanguage _language = SystemLanguage::Unknown;
   double _cssWidth = 0, _cssHeight = 0, _pixelRatio = 1;
   bool _sizeDirty = true;
+  bool _drawNextFrame = true;
   double _start = 0;
   double _lastFrameTime = -1;
   double _fixedTime = 0;
