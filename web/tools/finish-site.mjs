@@ -16,9 +16,14 @@ if (!webDir || !siteDir) {
 
 const pageFiles = ['index.html', 'page.js', 'manifest.webmanifest'];
 for (const name of pageFiles) copyFileSync(join(webDir, name), join(siteDir, name));
+// The icons are drawn by the game's renderer (web/tools/make-icons.mjs) and kept in web/icons.
 const icons = [];
-const iconDir = join(siteDir, 'icons');
-if (existsSync(iconDir)) for (const name of readdirSync(iconDir).sort()) if (name.endsWith('.png')) icons.push(`icons/${name}`);
+mkdirSync(join(siteDir, 'icons'), { recursive: true });
+for (const name of readdirSync(join(webDir, 'icons')).sort()) {
+  if (!name.endsWith('.png')) continue;
+  copyFileSync(join(webDir, 'icons', name), join(siteDir, 'icons', name));
+  icons.push(`icons/${name}`);
+}
 
 const moduleFiles = ['snowlark.js', 'snowlark.wasm', 'snowlark.data'];
 for (const name of moduleFiles) {
@@ -56,4 +61,3 @@ const kb = (n) => (n / 1024).toFixed(1).padStart(8);
 console.log(`snowlark web build ${version}: what a visit downloads (KiB)`);
 console.log('  file                     raw     gzip   brotli');
 for (const r of [...rows, total]) console.log(`  ${r.file.padEnd(20)} ${kb(r.raw)} ${kb(r.gzip)} ${kb(r.brotli)}`);
-mkdirSync(siteDir, { recursive: true });

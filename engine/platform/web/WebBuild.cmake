@@ -98,7 +98,7 @@ target_link_options(snowlark PRIVATE
   "--preload-file=${SNOWLARK_ASSETS_DIR}@/assets")
 
 # --- the page: shell, manifest, icons, service worker and the size report -----------------------
-set(web_page_sources index.html page.js manifest.webmanifest sw.js tools/finish-site.mjs)
+set(web_page_sources index.html page.js manifest.webmanifest sw.js tools/finish-site.mjs icons/icon-192.png icons/icon-512.png)
 list(TRANSFORM web_page_sources PREPEND ${web_dir}/)
 add_custom_command(OUTPUT ${web_site_dir}/sw.js ${web_site_dir}/sizes.json
   COMMAND ${SNOWLARK_NODE} ${web_dir}/tools/finish-site.mjs ${web_dir} ${web_site_dir}
