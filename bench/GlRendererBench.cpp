@@ -9,9 +9,9 @@
 #include <string>
 
 #include "AllocationCounter.h"
-#include "engine/core/Engine.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "game/app/GameEnv.h"
 #include "game/app/GameSetup.h"
 #include "game/debug/AutoPlayer.h"

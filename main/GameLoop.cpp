@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Lifetime.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "game/app/GameSetup.h"
 #include "game/debug/AutoPlayer.h"
 #include "game/run/GameScene.h"

@@ -12,10 +12,10 @@
 
 #include "GameLoop.h"
 #include "engine/audio/Mixer.h"
-#include "engine/core/Engine.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlAudioDevice.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/runtime/Engine.h"
 #include "game/app/GameSetup.h"
 #include "game/app/ProgramOptions.h"
 

@@ -1,7 +1,7 @@
 #include "engine/app/Application.h"
 
 #include "engine/BuildSettings.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine {
 

@@ -1,6 +1,8 @@
 #include "engine/core/Component.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/CoreServices.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 
@@ -9,14 +11,14 @@ Transform& Component::GetTransform() const { return _object->GetTransform(); }
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
   _enabled = enabled;
-  Engine::Current().OnComponentEnabledChanged(*this);
+  CoreServices::Current().OnComponentEnabledChanged(*this);
 }
 
 bool Component::IsActiveAndEnabled() const {
   return _enabled && !_destroyPending && _object->ActiveInHierarchy();
 }
 
-void Component::StartRoutine(Routine routine) { Engine::Current().Routines().Start(*this, std::move(routine)); }
+void Component::StartRoutine(Routine routine) { CoreServices::Current().Routines().Start(*this, std::move(routine)); }
 
 void Component::StopAllRoutines() { ++_routineGeneration; }
 

@@ -1,6 +1,6 @@
 // Base of all behaviour attached to scene objects.
 //
-// Lifecycle, driven by the engine (see Engine.h for the frame order):
+// Lifecycle, driven by the engine (see engine/runtime/Engine.h for the frame order):
 //   Awake      once, when the component exists on an active object (after the scene or template
 //              that made it has been built, so references set by scene data are in place)
 //   OnEnable   each time it becomes enabled on an active object

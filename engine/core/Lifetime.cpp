@@ -5,20 +5,20 @@
 namespace engine {
 
 void Destroy(SceneObject* object) {
-  if (object) Engine::Current().Destroy(*object);
+  if (object) CoreServices::Current().Destroy(*object);
 }
 
 void Destroy(Component* component) {
-  if (component) Engine::Current().Destroy(*component);
+  if (component) CoreServices::Current().Destroy(*component);
 }
 
 void DontDestroyOnLoad(SceneObject* object) {
-  if (object) Engine::Current().DontDestroyOnLoad(*object);
+  if (object) CoreServices::Current().DontDestroyOnLoad(*object);
 }
 
 SceneObject* Instantiate(const Template& what, Transform* parent) {
   if (!what) return nullptr;
-  Engine& engine = Engine::Current();
+  CoreServices& engine = CoreServices::Current();
   engine.BeginConstruction();
   SceneObject* root = what.build(parent);
   engine.EndConstruction();
@@ -27,7 +27,7 @@ SceneObject* Instantiate(const Template& what, Transform* parent) {
 
 SceneObject* Instantiate(const Template& what, Vector3 position, Quaternion rotation) {
   if (!what) return nullptr;
-  Engine& engine = Engine::Current();
+  CoreServices& engine = CoreServices::Current();
   engine.BeginConstruction();
   SceneObject* root = what.build(nullptr);
   if (root) {

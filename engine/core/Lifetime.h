@@ -1,7 +1,10 @@
 // Destroying objects and keeping them across scene loads; finding components.
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/core/Component.h"
+#include "engine/core/CoreServices.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 
@@ -16,7 +19,13 @@ void DontDestroyOnLoad(SceneObject* object);
 // First enabled component of type T on an active object in the loaded scenes, or null.
 template <class T>
 T* FindFirstObjectByType() {
-  return Engine::Current().FindFirstComponent<T>();
+  for (const auto& scene : CoreServices::Current().LoadedScenes())
+    for (const auto& object : scene->Objects()) {
+      if (!object->ActiveInHierarchy() || object->IsDestroyPending()) continue;
+      for (const auto& c : object->Components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsActiveAndEnabled()) return t;
+    }
+  return nullptr;
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/core/Random.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/CoreServices.h"
 
 namespace engine {
 
@@ -19,9 +19,9 @@ float RandomSource::Range(float minInclusive, float maxInclusive) {
   return static_cast<float>(minInclusive + (maxInclusive - minInclusive) * u);
 }
 
-int Random::Range(int minInclusive, int maxExclusive) { return Engine::Current().GetRandom().Range(minInclusive, maxExclusive); }
-float Random::Range(float minInclusive, float maxInclusive) { return Engine::Current().GetRandom().Range(minInclusive, maxInclusive); }
-float Random::Value() { return Engine::Current().GetRandom().Value(); }
-void Random::InitState(uint64_t seed) { Engine::Current().GetRandom().Seed(seed); }
+int Random::Range(int minInclusive, int maxExclusive) { return CoreServices::Current().GetRandom().Range(minInclusive, maxExclusive); }
+float Random::Range(float minInclusive, float maxInclusive) { return CoreServices::Current().GetRandom().Range(minInclusive, maxInclusive); }
+float Random::Value() { return CoreServices::Current().GetRandom().Value(); }
+void Random::InitState(uint64_t seed) { CoreServices::Current().GetRandom().Seed(seed); }
 
 }  // namespace engine

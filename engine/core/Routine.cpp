@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
+#include "engine/core/CoreServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 
@@ -36,18 +36,18 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
-  RoutineScheduler& s = Engine::Current().Routines();
+  RoutineScheduler& s = CoreServices::Current().Routines();
   s.Wait(*h.promise().context, RoutineWait::Seconds, s.ScaledTime() + seconds);
   h.promise().context->resume = h;
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const {
-  Engine::Current().Routines().Wait(*h.promise().context, RoutineWait::NextFrame, 0);
+  CoreServices::Current().Routines().Wait(*h.promise().context, RoutineWait::NextFrame, 0);
   h.promise().context->resume = h;
 }
 
 void EndOfFrame::await_suspend(Routine::Handle h) const {
-  Engine::Current().Routines().Wait(*h.promise().context, RoutineWait::EndOfFrame, 0);
+  CoreServices::Current().Routines().Wait(*h.promise().context, RoutineWait::EndOfFrame, 0);
   h.promise().context->resume = h;
 }
 

@@ -1,6 +1,6 @@
 #include "engine/core/Scene.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/CoreServices.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -16,8 +16,8 @@ std::vector<SceneObject*> Scene::RootObjects() const {
   return roots;
 }
 
-bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) { return Engine::Current().LoadScene(name, mode); }
+bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) { return CoreServices::Current().LoadScene(name, mode); }
 
-SceneInfo SceneManager::GetSceneByName(const std::string& name) { return Engine::Current().GetSceneByName(name); }
+SceneInfo SceneManager::GetSceneByName(const std::string& name) { return CoreServices::Current().GetSceneByName(name); }
 
 }  // namespace engine

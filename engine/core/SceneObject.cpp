@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/CoreServices.h"
 
 namespace engine {
 
 SceneObject* SceneObject::Create(std::string name, Transform* parent) {
-  Engine& engine = Engine::Current();
+  CoreServices& engine = CoreServices::Current();
   Scene& scene = parent ? parent->GetSceneObject().GetScene() : engine.CreationScene();
   auto object = std::unique_ptr<SceneObject>(new SceneObject(std::move(name), scene));
   SceneObject* raw = object.get();
@@ -26,7 +26,7 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component, bool has
   c._hasUpdate = hasUpdate;
   c._hasStart = hasStart;
   _components.push_back(std::move(component));
-  Engine::Current().OnComponentAttached(c);
+  CoreServices::Current().OnComponentAttached(c);
 }
 
 void SceneObject::SetActive(bool active) {
@@ -40,7 +40,7 @@ void SceneObject::RefreshActiveInHierarchy() {
   bool now = _activeSelf && (!parent || parent->GetSceneObject()._activeInHierarchy);
   if (now == _activeInHierarchy) return;
   _activeInHierarchy = now;
-  if (!_destroyPending) Engine::Current().OnObjectActiveChanged(*this);
+  if (!_destroyPending) CoreServices::Current().OnObjectActiveChanged(*this);
   for (std::size_t i = 0; i < _transform.ChildCount(); ++i) _transform.GetChild(i)->GetSceneObject().RefreshActiveInHierarchy();
 }
 

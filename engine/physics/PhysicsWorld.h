@@ -31,8 +31,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/physics/ColliderShape.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine {
 

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine {
 

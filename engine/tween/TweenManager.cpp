@@ -1,6 +1,6 @@
 #include "engine/tween/TweenManager.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine::tween {
 

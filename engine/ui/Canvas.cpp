@@ -1,7 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/app/Application.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine::ui {

@@ -1,6 +1,6 @@
 #include "game/app/GameSetup.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/app/AppDelegate.h"
 #include "game/scenes/Scenes.h"
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/app/Application.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Lifetime.h"
 #include "engine/input/InputState.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/app/GameEnv.h"

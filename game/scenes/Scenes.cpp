@@ -1,6 +1,6 @@
 #include "game/scenes/Scenes.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace snowlark::scenes {
 

@@ -8,11 +8,11 @@
 
 #include <GLES3/gl3.h>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/GlDriverLeakGuard.h"
 #include "engine/platform/sdl/SdlSystem.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine::sdl {
 

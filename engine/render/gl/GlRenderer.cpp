@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SceneView.h"
@@ -13,6 +12,7 @@
 #include "engine/render/gl/SdfFont.h"
 #include "engine/render/gl/UiBatch.h"
 #include "engine/render/gl/UiPass.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 

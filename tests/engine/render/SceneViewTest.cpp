@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/headless/Harness.h"
@@ -14,6 +13,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SceneView.h"
+#include "engine/runtime/Engine.h"
 
 using engine::Color;
 using engine::MeshRenderer;

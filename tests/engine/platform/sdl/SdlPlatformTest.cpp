@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputState.h"
+#include "engine/runtime/Engine.h"
 #include "tests/engine/platform/sdl/SdlTestKit.h"
 
 namespace {

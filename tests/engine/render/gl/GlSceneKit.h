@@ -13,9 +13,9 @@
 
 #include <stb/stb_image.h>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "tests/engine/platform/sdl/SdlTestKit.h"
 
 namespace gltest {

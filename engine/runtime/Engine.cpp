@@ -1,4 +1,4 @@
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 #include <cassert>
@@ -90,8 +90,11 @@ void Engine::Boot(const std::vector<std::string>& firstScenes) {
   EndConstruction();
 }
 
+double Engine::RealTimeSinceStartup() const { return _platform.RealTime(); }
+
 void Engine::Frame() {
   s_current = this;
+  MakeCurrent();
   const double delta = _platform.NextFrameDelta();
   _input.BeginFrame();
   _platform.PollEvents(_input);

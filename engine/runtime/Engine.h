@@ -1,6 +1,6 @@
-// engine::Engine: the one object that owns the engine's services (clock, random source, input,
-// scenes, routines, tweens) and runs the frame. It is the only engine-wide global: static
-// facades (Time, Input, SceneManager, ...) reach the engine that is running now.
+// engine::Engine: the composition root. It owns the engine's services (clock, random source,
+// input, scenes, routines, tweens, mixer, UI system, physics, render world) and runs the frame.
+// The core reaches it through CoreServices; the subsystems above the core through Current().
 //
 // One frame, in this order:
 //   1. platform events into the input state
@@ -24,6 +24,7 @@
 
 #include "engine/audio/Mixer.h"
 #include "engine/core/Clock.h"
+#include "engine/core/CoreServices.h"
 #include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
@@ -51,14 +52,15 @@ class FrameStep {
   virtual void Step(Engine& engine) = 0;
 };
 
-class Engine {
+class Engine final : public CoreServices {
  public:
   explicit Engine(Platform& platform);
-  ~Engine();
+  ~Engine() override;
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine that is running now; exactly one exists at a time.
+  // The engine that is running now; exactly one exists at a time. A global because the static
+  // facades above the core (Input, the audio and UI front ends) have no handle to be given.
   static Engine& Current();
   static bool HasCurrent();
 
@@ -76,10 +78,11 @@ class Engine {
 
   // --- services -----------------------------------------------------------------------------
   Platform& GetPlatform() const { return _platform; }
-  Clock& GetClock() { return _clock; }
-  RandomSource& GetRandom() { return _random; }
+  Clock& GetClock() override { return _clock; }
+  RandomSource& GetRandom() override { return _random; }
   InputState& GetInput() { return _input; }
-  RoutineScheduler& Routines() { return _routines; }
+  RoutineScheduler& Routines() override { return _routines; }
+  double RealTimeSinceStartup() const override;
   tween::TweenManager& Tweens() { return _tweens; }
   audio::Mixer& Audio() { return _audio; }
   ui::UiSystem& Ui() { return *_ui; }
@@ -92,34 +95,29 @@ class Engine {
   void RemoveFrameStep(FrameStage stage, FrameStep* step);
 
   // --- scenes ---------------------------------------------------------------------------
-  bool LoadScene(const std::string& name, LoadSceneMode mode);
-  SceneInfo GetSceneByName(const std::string& name) const;
-  const std::vector<std::unique_ptr<Scene>>& LoadedScenes() const { return _scenes; }
+  bool LoadScene(const std::string& name, LoadSceneMode mode) override;
+  SceneInfo GetSceneByName(const std::string& name) const override;
+  const std::vector<std::unique_ptr<Scene>>& LoadedScenes() const override { return _scenes; }
   Scene& PersistentScene() { return *_persistent; }
   Scene* ActiveScene() const { return _activeScene; }
   // Where objects created without a parent go: the scene being built, else the active scene.
-  Scene& CreationScene();
+  Scene& CreationScene() override;
 
   // --- objects --------------------------------------------------------------------------------
-  template <class T>
-  T* FindFirstComponent() const;
-  void Destroy(SceneObject& object);
-  void Destroy(Component& component);
-  void DontDestroyOnLoad(SceneObject& object);
+  void Destroy(SceneObject& object) override;
+  void Destroy(Component& component) override;
+  void DontDestroyOnLoad(SceneObject& object) override;
   // Components created inside a construction get their creation steps when the outermost
   // construction ends (scene builds, template instances).
-  void BeginConstruction() { ++_constructionDepth; }
-  void EndConstruction();
+  void BeginConstruction() override { ++_constructionDepth; }
+  void EndConstruction() override;
   std::size_t LiveObjectCount() const;
   std::size_t LiveComponentCount() const;
 
  private:
-  friend class SceneObject;
-  friend class Component;
-
-  void OnComponentAttached(Component& c);
-  void OnComponentEnabledChanged(Component& c);
-  void OnObjectActiveChanged(SceneObject& object);
+  void OnComponentAttached(Component& c) override;
+  void OnComponentEnabledChanged(Component& c) override;
+  void OnObjectActiveChanged(SceneObject& object) override;
   void Activate(Component& c);
   void CallEnable(Component& c);
   void CallDisable(Component& c);
@@ -181,16 +179,5 @@ class Engine {
   std::unique_ptr<PhysicsWorld> _physics;
   std::unique_ptr<render::RenderWorld> _renderWorld;
 };
-
-template <class T>
-T* Engine::FindFirstComponent() const {
-  for (const auto& scene : _scenes)
-    for (const auto& object : scene->Objects()) {
-      if (!object->ActiveInHierarchy() || object->IsDestroyPending()) continue;
-      for (const auto& c : object->Components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsActiveAndEnabled()) return t;
-    }
-  return nullptr;
-}
 
 }  // namespace engine
