@@ -24,7 +24,7 @@
 #include "AllocationCounter.h"
 #include "RunReport.h"
 #include "engine/app/Files.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/web/WebAudio.h"
