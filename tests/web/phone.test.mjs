@@ -51,8 +51,11 @@ test('logo, title, run and result on a phone, inside its safe area, without a co
 
   await waitForState(page, (s) => s.moment === 'run' && s.frames > 0, 'a run', 90000);
   await page.waitForTimeout(1500);
-  const runShot = await measureScreenshot(page, 'run', { sky: COLOURS.sky });
+  const runShot = await measureScreenshot(page, 'run', { snow: COLOURS.snow, black: [0, 0, 0] });
   assert.ok(runShot.distinct > 60, 'the run is drawn');
+  assert.ok(runShot.share.snow > 0.3, `the snowy track fills the run (${JSON.stringify(runShot.share)})`);
+  // Nothing in the world is black: a black patch is a part drawn without its colour.
+  assert.ok(runShot.share.black < 0.01, `no black patches in the run (${JSON.stringify(runShot.share)})`);
 
   const result = await waitForState(page, (s) => s.bot_finished, 'the result', 180000);
   assert.equal(result.moment, 'result');

@@ -135,6 +135,7 @@ export const COLOURS = {
   logoOrange: [247, 140, 58],
   sky: [189, 219, 247],
   startButton: [247, 140, 58],
+  snow: [242, 247, 255],
 };
 
 // Touches the screen at (x, y) CSS pixels and keeps the finger down until release() is called.

@@ -19,8 +19,11 @@ foreach(lib nlohmann stb)
 endforeach()
 
 # Exceptions stay on: the save file's and the assets' readers report damage by throwing. The
-# routines' coroutines hand over to each other by tail calls.
-set(web_compile_flags -fwasm-exceptions -mtail-call)
+# routines' coroutines hand over to each other by tail calls (-mtail-call), but only they may:
+# clang 14 turns ordinary calls in tail position into wasm tail calls too, and one that passes
+# a struct by value then hands the callee a pointer into the caller's finished stack frame (the
+# snow tiles' colour came out black that way).
+set(web_compile_flags -fwasm-exceptions -mtail-call -fno-optimize-sibling-calls)
 add_compile_options(${web_compile_flags})
 add_link_options(${web_compile_flags})
 
