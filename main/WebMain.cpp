@@ -41,8 +41,9 @@
 #include "game/ui/ResultView.h"
 #include "game/ui/TitleView.h"
 
-// The page's query as program flags, one a line ("--seed\n7\n--autoplay\n").
-EM_JS(void, snowlark_page_flags, (char* out, int capacity), {
+// The page's query as program flags, one a line ("--seed\n7\n--autoplay\n"); their length
+// in bytes, which may exceed `capacity` (nothing is written then).
+EM_JS(int, snowlark_page_flags, (char* out, int capacity), {
   var lines = [];
   new URLSearchParams(location.search).forEach(function(value, key) {
     if (key === 'speed') {
@@ -53,7 +54,10 @@ EM_JS(void, snowlark_page_flags, (char* out, int capacity), {
       lines.push('--' + key, value);
     }
   });
-  stringToUTF8(lines.join('\n'), out, capacity);
+  var text = lines.join('\n');
+  var length = lengthBytesUTF8(text);
+  if (length < capacity) stringToUTF8(text, out, capacity);
+  return length;
 });
 
 EM_JS(void, snowlark_page_failed, (const char* message), {
@@ -108,7 +112,6 @@ struct WebGame {
   int speed = 1;  // frames played for each frame shown
   long frames = 0;
   double firstFrameMs = 0;  // page time when the first frame was done
-  double startMs = 0;
   RecentFigures cpuMs, runDrawCalls;
   uint64_t runFrames = 0, runAllocations = 0;
   std::string text;  // the last answer to the page, kept so its pointer stays valid
@@ -223,7 +226,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* snowlark_state_json() {
 
 int main() {
   char flagText[1024] = {};
-  snowlark_page_flags(flagText, sizeof flagText);
+  if (snowlark_page_flags(flagText, sizeof flagText) >= static_cast<int>(sizeof flagText)) {
+    snowlark_page_failed("the page's address carries more flags than the game takes");
+    return 2;
+  }
   std::vector<std::string> args;
   for (const char* p = flagText; *p;) {
     const char* end = p;
@@ -266,7 +272,6 @@ int main() {
     return 2;
   }
   game.speed = speed;
-  game.startMs = emscripten_get_now();
 
   engine::web::WebPlatformOptions platformOptions;
   if (!game.options.language.empty()) platformOptions.language = engine::LanguageFromCode(game.options.language);
