@@ -1,5 +1,5 @@
 # The two commands a fresh Debian 12 machine needs: `make play` and `make test`.
-.PHONY: play test test-web deps build-debug build-release web serve bench clean
+.PHONY: play test test-web check deps build-debug build-release web serve bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -24,7 +24,12 @@ serve: web
 play: build-release
 	./build/release/snowlark $(ARGS)
 
-test: build-debug build-release web
+# The include graph keeps its floors (engine/ under game/, core under the rest, SDL/GL/Emscripten
+# only in the backends and the GL renderer).
+check:
+	@bash scripts/check-includes.sh
+
+test: check build-debug build-release web
 	ctest --preset debug
 	ctest --preset release
 	node --test tests/web/

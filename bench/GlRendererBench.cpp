@@ -1,16 +1,15 @@
 // The GL ES renderer on Mesa's software rasteriser (llvmpipe), offscreen at the design size
 // 750 x 1334, drawing the game's run scene while the bot plays: wall-clock time of a whole
-// frame with the GPU work finished (glFinish), draw calls per frame, and the renderer's own
+// frame with the GPU work finished, draw calls per frame, and the renderer's own
 // heap allocations per frame once warmed up.
 #include <benchmark/benchmark.h>
-
-#include <GLES3/gl3.h>
 
 #include <string>
 
 #include "AllocationCounter.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/GpuSync.h"
 #include "engine/runtime/Engine.h"
 #include "game/app/GameEnv.h"
 #include "game/app/GameSetup.h"
@@ -53,7 +52,7 @@ void BM_GlRunSceneFrame(benchmark::State& state) {
   uint64_t renderAllocations = 0;
   for (auto _ : state) {
     engine.Frame();
-    glFinish();
+    engine::gl::WaitForGpu();
     const engine::gl::FrameStats& stats = platform->Renderer().LastFrameStats();
     maxDrawCalls = std::max(maxDrawCalls, stats.drawCalls);
     drawCalls += stats.drawCalls;
@@ -63,7 +62,7 @@ void BM_GlRunSceneFrame(benchmark::State& state) {
     const uint64_t before = counting::AllocationCount();
     platform->Renderer().Render(engine, platform->Screen().width, platform->Screen().height);
     renderAllocations += counting::AllocationCount() - before;
-    glFinish();
+    engine::gl::WaitForGpu();
     state.ResumeTiming();
   }
   const double n = static_cast<double>(state.iterations());

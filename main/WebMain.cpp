@@ -8,9 +8,6 @@
 //
 // ?speed=N (with autoplay) plays N frames for every frame the browser shows, drawing the last:
 // the bot's runs in a slow browser (a software GPU) take a fraction of the time.
-#include <emscripten.h>
-#include <emscripten/heap.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -28,6 +25,7 @@
 #include "engine/core/Lifetime.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/web/WebAudio.h"
+#include "engine/platform/web/WebPage.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/platform/web/WebStorage.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -40,38 +38,6 @@
 #include "game/ui/ControlView.h"
 #include "game/ui/ResultView.h"
 #include "game/ui/TitleView.h"
-
-// The page's query as program flags, one a line ("--seed\n7\n--autoplay\n"); their length
-// in bytes, which may exceed `capacity` (nothing is written then).
-EM_JS(int, snowlark_page_flags, (char* out, int capacity), {
-  var lines = [];
-  new URLSearchParams(location.search).forEach(function(value, key) {
-    if (key === 'speed') {
-      lines.push('@speed', value);
-    } else if (key === 'autoplay') {
-      if (value !== '0' && value !== 'false') lines.push('--autoplay');
-    } else {
-      lines.push('--' + key, value);
-    }
-  });
-  var text = lines.join('\n');
-  var length = lengthBytesUTF8(text);
-  if (length < capacity) stringToUTF8(text, out, capacity);
-  return length;
-});
-
-EM_JS(void, snowlark_page_failed, (const char* message), {
-  var text = UTF8ToString(message);
-  console.error('snowlark: ' + text);
-  if (Module.snowlarkFailed) Module.snowlarkFailed(text);
-});
-
-EM_JS(void, snowlark_page_started, (), {
-  window.snowlark = window.snowlark || {};
-  window.snowlark.report = function() { return JSON.parse(UTF8ToString(_snowlark_report_json())); };
-  window.snowlark.state = function() { return JSON.parse(UTF8ToString(_snowlark_state_json())); };
-  if (Module.snowlarkStarted) Module.snowlarkStarted();
-});
 
 namespace {
 
@@ -114,7 +80,6 @@ struct WebGame {
   double firstFrameMs = 0;  // page time when the first frame was done
   RecentFigures cpuMs, runDrawCalls;
   uint64_t runFrames = 0, runAllocations = 0;
-  std::string text;  // the last answer to the page, kept so its pointer stays valid
 
   void Refresh() {
     const void* active = engine->ActiveScene();
@@ -139,8 +104,8 @@ struct WebGame {
 WebGame* g_game = nullptr;
 
 void Fail(const std::string& message) {
-  emscripten_cancel_main_loop();
-  snowlark_page_failed(message.c_str());
+  engine::web::StopFrames();
+  engine::web::ShowFailure(message);
 }
 
 void StepOnce(bool draw) {
@@ -150,9 +115,9 @@ void StepOnce(bool draw) {
     game.Refresh();
     const bool running = game.Running();
     const uint64_t allocationsBefore = counting::AllocationCount();
-    const double t0 = emscripten_get_now();
+    const double t0 = engine::web::NowMs();
     game.engine->Frame();
-    const double t1 = emscripten_get_now();
+    const double t1 = engine::web::NowMs();
     if (game.frames == 0) game.firstFrameMs = t1;
     if (draw) game.cpuMs.Add(t1 - t0);  // the frames a player sees; a fast-forwarded one draws nothing
     game.Refresh();
@@ -171,7 +136,7 @@ void Step() {
     for (int i = 0; i < game.speed; ++i) {
       StepOnce(i == game.speed - 1);
       if (game.options.frames >= 0 && game.frames >= game.options.frames) {
-        emscripten_cancel_main_loop();
+        engine::web::StopFrames();
         return;
       }
     }
@@ -186,25 +151,20 @@ snowlark::RunReport MakeReport(const WebGame& game) {
   report.frames = game.frames;
   if (game.bot) report.runs = game.bot->RunScores();
   report.best = snowlark::SaveData::Instance().GetHighScore();
-  const double seconds = (emscripten_get_now() - game.firstFrameMs) / 1000.0;
+  const double seconds = (engine::web::NowMs() - game.firstFrameMs) / 1000.0;
   report.simFramesPerSecond = seconds > 0 && game.frames > 1 ? static_cast<double>(game.frames - 1) / seconds : 0;
   report.startupMs = game.firstFrameMs;  // from the page's navigation start
   report.cpuMsPerFrame = game.cpuMs.Median();
   report.drawCallsPerFrame = game.runDrawCalls.Median();
   report.allocationsPerRunFrame =
       game.runFrames ? static_cast<double>(game.runAllocations) / static_cast<double>(game.runFrames) : 0;
-  report.peakRssMb = static_cast<double>(emscripten_get_heap_size()) / (1024.0 * 1024.0);
+  report.peakRssMb = engine::web::HeapMegabytes();
   return report;
 }
 
-}  // namespace
+std::string ReportJson() { return MakeReport(*g_game).ToJson(); }
 
-extern "C" EMSCRIPTEN_KEEPALIVE const char* snowlark_report_json() {
-  g_game->text = MakeReport(*g_game).ToJson();
-  return g_game->text.c_str();
-}
-
-extern "C" EMSCRIPTEN_KEEPALIVE const char* snowlark_state_json() {
+std::string StateJson() {
   WebGame& game = *g_game;
   game.Refresh();
   nlohmann::ordered_json j;
@@ -220,47 +180,42 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* snowlark_state_json() {
   const engine::ScreenMetrics screen = game.platform->Screen();
   j["screen"] = {{"width", screen.width}, {"height", screen.height},
                  {"safe_area", {screen.safeArea.x, screen.safeArea.y, screen.safeArea.width, screen.safeArea.height}}};
-  game.text = j.dump();
-  return game.text.c_str();
+  return j.dump();
 }
 
+}  // namespace
+
 int main() {
-  char flagText[1024] = {};
-  if (snowlark_page_flags(flagText, sizeof flagText) >= static_cast<int>(sizeof flagText)) {
-    snowlark_page_failed("the page's address carries more flags than the game takes");
+  std::vector<std::string> args;
+  std::string error;
+  if (!engine::web::PageFlags(args, &error)) {
+    engine::web::ShowFailure(error);
     return 2;
   }
-  std::vector<std::string> args;
-  for (const char* p = flagText; *p;) {
-    const char* end = p;
-    while (*end && *end != '\n') ++end;
-    args.emplace_back(p, end);
-    p = *end ? end + 1 : end;
-  }
+  // ?speed=N is the page's own: how many frames the bot plays for each frame shown.
   int speed = 1;
   for (std::size_t i = 0; i + 1 < args.size(); ++i) {
-    if (args[i] != "@speed") continue;
+    if (args[i] != "--speed") continue;
     char* end = nullptr;
     const long n = std::strtol(args[i + 1].c_str(), &end, 10);
     if (args[i + 1].empty() || *end != '\0' || n < 1 || n > 64) {
-      snowlark_page_failed(("?speed needs a whole number of frames from 1 to 64, not \"" + args[i + 1] + "\"").c_str());
+      engine::web::ShowFailure("?speed needs a whole number of frames from 1 to 64, not \"" + args[i + 1] + "\"");
       return 2;
     }
     speed = static_cast<int>(n);
     args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
     break;
   }
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i].rfind("--", 0) != 0) continue;
-    if (std::find(PAGE_FLAGS.begin(), PAGE_FLAGS.end(), args[i]) == PAGE_FLAGS.end()) {
-      snowlark_page_failed(("the page does not take ?" + args[i].substr(2) +
-                            " (it takes autoplay, seed, runs, language and frames)").c_str());
+  for (const std::string& arg : args) {
+    if (arg.rfind("--", 0) != 0) continue;
+    if (std::find(PAGE_FLAGS.begin(), PAGE_FLAGS.end(), arg) == PAGE_FLAGS.end()) {
+      engine::web::ShowFailure("the page does not take ?" + arg.substr(2) + " (it takes autoplay, seed, runs, language, frames and speed)");
       return 2;
     }
   }
   snowlark::ParseResult parsed = snowlark::ParseProgramOptions(args);
   if (!parsed.error.empty()) {
-    snowlark_page_failed(parsed.error.c_str());
+    engine::web::ShowFailure(parsed.error);
     return 2;
   }
 
@@ -268,7 +223,7 @@ int main() {
   g_game = &game;
   game.options = parsed.options;
   if (speed > 1 && !game.options.autoplay) {
-    snowlark_page_failed("?speed is for the bot: it needs ?autoplay=1 too");
+    engine::web::ShowFailure("?speed is for the bot: it needs ?autoplay=1 too");
     return 2;
   }
   game.speed = speed;
@@ -277,10 +232,9 @@ int main() {
   if (!game.options.language.empty()) platformOptions.language = engine::LanguageFromCode(game.options.language);
   // The bot's runs repeat for a seed only when frames advance by the same step.
   if (game.options.autoplay) platformOptions.fixedDelta = game.options.fixedDelta;
-  std::string error;
   game.platform = engine::web::CreateWebPlatform(platformOptions, &error);
   if (!game.platform) {
-    snowlark_page_failed(error.c_str());
+    engine::web::ShowFailure(error);
     return 1;
   }
   engine::web::WatchDataFolder();
@@ -300,10 +254,10 @@ int main() {
     }
     game.engine->Boot(snowlark::FirstScenes());
   } catch (const std::exception& e) {
-    snowlark_page_failed((std::string("the game could not start: ") + e.what()).c_str());
+    engine::web::ShowFailure(std::string("the game could not start: ") + e.what());
     return 1;
   }
-  snowlark_page_started();
-  emscripten_set_main_loop(Step, 0, 0);
+  engine::web::AnnounceStarted({&ReportJson, &StateJson});
+  engine::web::RunFrames(Step);
   return 0;
 }

@@ -1,6 +1,6 @@
 // The library calls behind engine::crypto, one implementation per build: OpenSSL's libcrypto
 // natively (CryptoOpenSsl.cpp), @noble/ciphers and the browser's Base64 on the web
-// (CryptoWeb.cpp). Crypto.cpp checks every argument before it gets here.
+// (engine/platform/web/WebCrypto.cpp). Crypto.cpp checks every argument before it gets here.
 #pragma once
 
 #include <string>

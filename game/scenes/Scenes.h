@@ -1,4 +1,4 @@
-// The scene data: one builder per scene, registered by name.
+// The scene data: one builder per scene, registered by name; each in <Scene>Data.cpp.
 #pragma once
 
 namespace engine {

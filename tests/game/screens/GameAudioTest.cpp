@@ -2,8 +2,6 @@
 // real time, so the stretch of output after a moment on screen can be read back and measured.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -130,10 +128,9 @@ TEST_F(GameAudioTest, TheTitleMusicAndTheCrashReachTheSpeaker) {
   SpeakerFile speaker(_temp.Path() + "/speaker.raw");
   {
     sdltest::ScopedEnv file("SDL_DISKAUDIOFILE", speaker.Path());
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "disk");
+    sdltest::ScopedEnv driver("SDL_AUDIODRIVER", "disk");  // SDL reads its driver hint from here
     std::string error;
     _device = engine::sdl::SdlAudioDevice::Open(h.GetEngine().Audio(), &error);
-    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (!_device) GTEST_SKIP() << "SDL's disk audio driver could not be opened: " << error;
   }
   ASSERT_EQ(_device->DriverName(), "disk");

@@ -1,5 +1,6 @@
-// engine::crypto in the browser: AES from @noble/ciphers (bundled into the page by the build)
-// and Base64 from the browser's own btoa/atob. Both are synchronous calls into the page's script.
+// engine::crypto in the browser, linked in place of engine/app/CryptoOpenSsl.cpp: AES from
+// @noble/ciphers (bundled into the page by the build) and Base64 from the browser's own
+// btoa/atob. Both are synchronous calls into the page's script.
 #include <emscripten.h>
 
 #include "engine/app/CryptoBackend.h"

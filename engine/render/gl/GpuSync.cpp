@@ -1,0 +1,9 @@
+#include "engine/render/gl/GpuSync.h"
+
+#include <GLES3/gl3.h>
+
+namespace engine::gl {
+
+void WaitForGpu() { glFinish(); }
+
+}  // namespace engine::gl
