@@ -5,6 +5,7 @@
 // The page can ask the running game (window.snowlark):
 //   report()  the same figures as the desktop's --report, as an object
 //   state()   what is on screen now, the runner's lane, and whether the bot has finished
+//   freeze(b) holds the game on the frame shown (true) or lets it go on (false)
 //
 // ?speed=N (with autoplay) plays N frames for every frame the browser shows, drawing the last:
 // the bot's runs in a slow browser (a software GPU) take a fraction of the time.
@@ -36,6 +37,7 @@
 #include "game/run/Player.h"
 #include "game/services/SaveData.h"
 #include "game/ui/ControlView.h"
+#include "game/ui/FadeManager.h"
 #include "game/ui/ResultView.h"
 #include "game/ui/TitleView.h"
 
@@ -76,6 +78,7 @@ struct WebGame {
   const void* seenScene = nullptr;
 
   int speed = 1;  // frames played for each frame shown
+  bool frozen = false;  // held on the frame shown, for a picture
   long frames = 0;
   double firstFrameMs = 0;  // page time when the first frame was done
   RecentFigures cpuMs, runDrawCalls;
@@ -132,6 +135,7 @@ void StepOnce(bool draw) {
 
 void Step() {
   WebGame& game = *g_game;
+  if (game.frozen) return;  // the canvas keeps showing the last frame drawn
   try {
     for (int i = 0; i < game.speed; ++i) {
       StepOnce(i == game.speed - 1);
@@ -162,6 +166,8 @@ snowlark::RunReport MakeReport(const WebGame& game) {
   return report;
 }
 
+void Freeze(bool frozen) { g_game->frozen = frozen; }
+
 std::string ReportJson() { return MakeReport(*g_game).ToJson(); }
 
 std::string StateJson() {
@@ -172,6 +178,7 @@ std::string StateJson() {
   j["frames"] = game.frames;
   j["best"] = snowlark::SaveData::Instance().GetHighScore();
   j["bot_finished"] = game.bot && game.bot->Finished();
+  j["fading"] = snowlark::FadeManager::Instance() && snowlark::FadeManager::Instance()->IsProgress();
   if (game.scene && game.scene->_player) {
     const snowlark::Player& player = *game.scene->_player;
     j["runner"] = {{"alive", player.IsAlive()}, {"left", player.IsLeft()}, {"moving", player.IsMoving()},
@@ -257,7 +264,7 @@ int main() {
     engine::web::ShowFailure(std::string("the game could not start: ") + e.what());
     return 1;
   }
-  engine::web::AnnounceStarted({&ReportJson, &StateJson});
+  engine::web::AnnounceStarted({&ReportJson, &StateJson, &Freeze});
   engine::web::RunFrames(Step);
   return 0;
 }

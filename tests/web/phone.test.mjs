@@ -14,7 +14,7 @@ before(async () => {
   page = await newPage(browser.context);
   const cdp = await browser.context.newCDPSession(page);
   await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: INSETS });
-  await page.goto(`${site.url}?autoplay=1&seed=1&speed=8`);
+  await page.goto(site.url);
 });
 
 after(async () => {
@@ -23,7 +23,8 @@ after(async () => {
 });
 
 test('logo, title, run and result on a phone, inside its safe area, without a console error', async () => {
-  const logo = await waitForState(page, (s) => s.moment === 'logo' && s.frames > 30, 'the logo');
+  // Out of its opening fade (the page runs in real time: the logo lasts a few seconds).
+  const logo = await waitForState(page, (s) => s.moment === 'logo' && !s.fading && s.frames > 2, 'the logo');
   // Sharp: the canvas has a pixel for each device pixel.
   assert.equal(logo.screen.width, 390 * 3);
   assert.equal(logo.screen.height, 844 * 3);
@@ -40,8 +41,7 @@ test('logo, title, run and result on a phone, inside its safe area, without a co
   assert.ok(logoShot.share.paper > 0.6, `the logo's pale paper fills the screen (${JSON.stringify(logoShot.share)})`);
   assert.ok(logoShot.share.mark > 0.005, `the maker's orange mark shows (${JSON.stringify(logoShot.share)})`);
 
-  await waitForState(page, (s) => s.moment === 'title', 'the title', 90000);
-  await page.waitForTimeout(600);  // the fade in
+  await waitForState(page, (s) => s.moment === 'title' && !s.fading, 'the title, faded in', 90000);
   const titleShot = await measureScreenshot(page, 'title', { sky: COLOURS.sky, start: COLOURS.startButton });
   assert.ok(titleShot.share.sky > 0.15, `the title's sky shows (${JSON.stringify(titleShot.share)})`);
   assert.ok(titleShot.share.start > 0.02, `the Start button shows (${JSON.stringify(titleShot.share)})`);
@@ -49,7 +49,9 @@ test('logo, title, run and result on a phone, inside its safe area, without a co
   const [, top, , bottom] = titleShot.box.start;
   assert.ok(top >= INSETS.top && bottom <= 844 - INSETS.bottom, `Start lies inside the safe area (${titleShot.box.start})`);
 
-  await waitForState(page, (s) => s.moment === 'run' && s.frames > 0, 'a run', 90000);
+  // The bot plays the run, eight frames for each one drawn.
+  await page.goto(`${site.url}?autoplay=1&seed=1&speed=8`);
+  await waitForState(page, (s) => s.moment === 'run' && !s.fading, 'a run', 90000);
   await page.waitForTimeout(1500);
   const runShot = await measureScreenshot(page, 'run', { snow: COLOURS.snow, black: [0, 0, 0] });
   assert.ok(runShot.distinct > 60, 'the run is drawn');

@@ -84,9 +84,13 @@ export async function waitForState(page, accept, what, timeoutMs = 60000) {
 // Takes a screenshot (into out/web/NAME.png as well) and measures it in the page: its size and
 // the share of its pixels near each of `colours` ({name: [r, g, b]}), plus the bounding box (in
 // CSS pixels) of each colour's pixels.
+// The game is held on its frame while the picture is taken.
 export async function measureScreenshot(page, name, colours = {}) {
   mkdirSync(SHOTS, { recursive: true });
+  await page.evaluate(() => window.snowlark && window.snowlark.freeze(true));
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
   const png = await page.screenshot({ path: join(SHOTS, `${name}.png`) });
+  await page.evaluate(() => window.snowlark && window.snowlark.freeze(false));
   return page.evaluate(async ({ b64, colours: wanted }) => {
     const image = new Image();
     image.src = `data:image/png;base64,${b64}`;

@@ -28,6 +28,7 @@ EM_JS(void, snowlark_page_started, (), {
   window.snowlark = window.snowlark || {};
   window.snowlark.report = function() { return JSON.parse(UTF8ToString(_snowlark_report_json())); };
   window.snowlark.state = function() { return JSON.parse(UTF8ToString(_snowlark_state_json())); };
+  window.snowlark.freeze = function(frozen) { _snowlark_freeze(frozen ? 1 : 0); };
   if (Module.snowlarkStarted) Module.snowlarkStarted();
 });
 
@@ -46,6 +47,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* snowlark_report_json() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* snowlark_state_json() {
   g_answer = g_queries.state ? g_queries.state() : "null";
   return g_answer.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void snowlark_freeze(int frozen) {
+  if (g_queries.freeze) g_queries.freeze(frozen != 0);
 }
 
 namespace engine::web {

@@ -18,9 +18,12 @@ void ShowFailure(const std::string& message);
 struct PageQueries {
   std::string (*report)() = nullptr;
   std::string (*state)() = nullptr;
+  // window.snowlark.freeze(true) holds the game on the frame shown (for a picture of it);
+  // freeze(false) lets it go on.
+  void (*freeze)(bool frozen) = nullptr;
 };
-// Makes window.snowlark.report() and .state() answer from `queries` and tells the page the game
-// has started (the loading screen goes).
+// Makes window.snowlark.report(), .state() and .freeze() answer from `queries` and tells the
+// page the game has started (the loading screen goes).
 void AnnounceStarted(PageQueries queries);
 
 // The browser calls `step` before each frame it shows, until StopFrames. Returns at once.
