@@ -53,6 +53,28 @@ test('without IndexedDB the game plays from memory and says once that progress w
   });
 });
 
+test('IndexedDB full: the game plays on and says once that progress will not be kept', async () => {
+  await withPage(site.url, () => {
+    // Every write is refused, as a browser out of storage space refuses it.
+    IDBObjectStore.prototype.put = function () {
+      throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    };
+  }, async (page) => {
+    await waitForState(page, (s) => s.moment === 'logo' || s.moment === 'title', 'the game');
+    assert.equal(await page.evaluate(() => Module.snowlarkStorage.persistent), true, 'reading IndexedDB still works');
+    // A save: the file changes and the folder is copied out, which IndexedDB refuses.
+    await page.evaluate(() => {
+      FS.writeFile('/data/savedata.json', 'x');
+      Module._snowlark_sync_data_out();
+    });
+    await page.waitForFunction(() => !Module.snowlarkStorage.persistent, null, { timeout: 10000 });
+    assert.match(await page.evaluate(() => document.getElementById('notice').textContent), /Progress will not be kept/);
+    const before = (await gameState(page)).frames;
+    await page.waitForTimeout(500);
+    assert.ok((await gameState(page)).frames > before, 'the game goes on');
+  });
+});
+
 test('a damaged save in IndexedDB: the game starts from defaults and keeps the damaged file aside', async () => {
   const browser = await openBrowser();
   try {
