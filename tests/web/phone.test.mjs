@@ -36,6 +36,9 @@ test('logo, title, run and result on a phone, inside its safe area, without a co
   // The safe area in the game's pixels, origin bottom-left.
   assert.deepEqual(logo.screen.safe_area, [0, INSETS.bottom * 3, 1170, 2532 - (INSETS.top + INSETS.bottom) * 3]);
 
+  // The loading screen has made way for the game.
+  assert.equal(await page.evaluate(() => document.getElementById('loading').classList.contains('gone')), true);
+
   const logoShot = await measureScreenshot(page, 'logo', { paper: COLOURS.logoPaper, mark: COLOURS.logoOrange });
   assert.equal(logoShot.width, 1170);
   assert.ok(logoShot.share.paper > 0.6, `the logo's pale paper fills the screen (${JSON.stringify(logoShot.share)})`);
