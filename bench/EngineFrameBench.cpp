@@ -9,16 +9,21 @@
 #include "engine/core/Routine.h"
 #include "engine/platform/headless/Harness.h"
 
-namespace {
-
-constexpr int COMPONENTS = 10000;
-constexpr int ROUTINES = 1000;
-
 // The plain loop calls through this interface, as the engine calls through the component base.
+// It has external linkage, as the component base has: inside an anonymous namespace the compiler
+// sees its only implementation and turns the "virtual call" into an inlined increment.
+namespace plain {
 struct Steppable {
   virtual ~Steppable() = default;
   virtual void Tick() = 0;
 };
+}  // namespace plain
+
+namespace {
+
+using plain::Steppable;
+constexpr int COMPONENTS = 10000;
+constexpr int ROUTINES = 1000;
 
 struct Ticker : engine::Component, Steppable {
   int ticks = 0;

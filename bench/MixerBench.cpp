@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "engine/audio/AudioClipLoader.h"
 #include "engine/audio/Mixer.h"
 
 namespace {
@@ -53,5 +54,36 @@ void BM_MixGameLoad(benchmark::State& state) {
   mixer.DetachDevice();
 }
 BENCHMARK(BM_MixGameLoad)->Arg(0)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// The game's own music as it plays: streamed from its Ogg data (decoded as it goes) against
+// the same file decoded whole, one looping voice, a device-sized block a call.
+void BM_MixGameMusic(benchmark::State& state) {
+  const bool streamed = state.range(0) != 0;
+  const std::string file = std::string(SNOWLARK_ASSETS_DIR) + "/Audio/BGM/01_Game.ogg";
+  auto clip = engine::audio::AudioClipLoader::LoadFile(file, streamed ? engine::audio::AudioLoad::OnDemand : engine::audio::AudioLoad::Decode);
+  if (!clip) {
+    state.SkipWithError("the game's music is not built");
+    return;
+  }
+  Mixer mixer;
+  mixer.AttachDevice();
+  VoiceId music = mixer.AcquireVoice();
+  mixer.SetClip(music, clip);
+  mixer.SetLoop(music, true);
+  mixer.Play(music);
+  std::vector<float> out(BLOCK * 2);
+  const uint64_t before = counting::AllocationCount();
+  for (auto _ : state) {
+    mixer.Mix(out.data(), BLOCK);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["allocs_per_mix"] =
+      benchmark::Counter(static_cast<double>(counting::AllocationCount() - before) / static_cast<double>(state.iterations()));
+  state.counters["ns_per_frame"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * BLOCK, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["clip_heap_kb"] = static_cast<double>(clip->MemoryBytes() + mixer.StreamMemoryBytes()) / 1024.0;
+  mixer.DetachDevice();
+}
+BENCHMARK(BM_MixGameMusic)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

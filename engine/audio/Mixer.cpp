@@ -97,6 +97,7 @@ void Mixer::SendCommand(uint32_t index, bool play) {
   view.command = (((view.command >> 1) + 1) << 1) | (play ? 1u : 0u);
   view.playing = play;
   _shared[index].command.store(view.command, std::memory_order_seq_cst);
+  _pumpIdle = false;
 }
 
 void Mixer::SetClip(VoiceId voice, AudioClipPtr clip) {
@@ -106,9 +107,59 @@ void Mixer::SetClip(VoiceId voice, AudioClipPtr clip) {
   // clip pointer, so it never pairs a play word with a clip that was set after it.
   SendCommand(voice.index, false);
   _shared[voice.index].clip.store(clip.get(), std::memory_order_seq_cst);
+  // A stream belongs to its clip; the new clip gets its own when it is heard.
+  _shared[voice.index].stream.store(nullptr, std::memory_order_seq_cst);
+  std::unique_ptr<OggStream> oldStream = std::move(view->stream);
+  if (oldStream) --_streams;
+  view->damageReported = false;
   AudioClipPtr old = std::move(view->clip);
   view->clip = std::move(clip);
-  Retire(std::move(old));
+  Retire(std::move(old), std::move(oldStream));
+}
+
+void Mixer::PrepareVoice(uint32_t index) {
+  VoiceView& view = _views[index];
+  if (!view.clip) return;
+  switch (view.clip->Form()) {
+    case AudioClipForm::Decoded: break;
+    case AudioClipForm::Compressed: view.clip->Prepare(); break;
+    case AudioClipForm::Streamed:
+      if (!view.stream) {
+        view.stream = OggStream::Open(view.clip);
+        if (view.stream) ++_streams;
+        _shared[index].stream.store(view.stream.get(), std::memory_order_seq_cst);
+      }
+      break;
+  }
+}
+
+void Mixer::AttachDevice() {
+  _deviceAttached = true;
+  for (uint32_t i = 0; i < _voiceCount; ++i)
+    if (_views[i].inUse) PrepareVoice(i);
+}
+
+void Mixer::SetCaptureSink(CaptureSink* sink) {
+  _captureSink = sink;
+  if (!sink) return;
+  for (uint32_t i = 0; i < _voiceCount; ++i)
+    if (_views[i].inUse) PrepareVoice(i);
+}
+
+std::size_t Mixer::StreamMemoryBytes() const {
+  std::size_t bytes = 0;
+  for (uint32_t i = 0; i < _voiceCount; ++i)
+    if (_views[i].stream) bytes += _views[i].stream->MemoryBytes();
+  return bytes;
+}
+
+void Mixer::ReportDamagedStreams() {
+  for (uint32_t i = 0; i < _voiceCount; ++i) {
+    VoiceView& view = _views[i];
+    if (!view.stream || view.damageReported || !view.stream->Damaged()) continue;
+    view.damageReported = true;
+    LogWarning("audio clip " + view.clip->Name() + ": the stream cannot be decoded to its end; the rest plays as silence");
+  }
 }
 
 const AudioClipPtr& Mixer::Clip(VoiceId voice) const {
@@ -167,6 +218,7 @@ bool Mixer::Mute(VoiceId voice) const {
 void Mixer::Play(VoiceId voice) {
   VoiceView* view = View(voice);
   if (!view || !view->clip) return;
+  if (IsHeard()) PrepareVoice(voice.index);
   SendCommand(voice.index, true);
 }
 
@@ -184,13 +236,13 @@ bool Mixer::IsPlaying(VoiceId voice) const {
 
 // --- clip lifetime ----------------------------------------------------------------------------
 
-void Mixer::Retire(AudioClipPtr clip) {
-  if (!clip) return;
+void Mixer::Retire(AudioClipPtr clip, std::unique_ptr<OggStream> stream) {
+  if (!clip && !stream) return;
   // Read after the new pointer was published. Even: no Mix is running, and the next one reads
   // the new pointer, so the old clip can go now. Odd: wait until that Mix has returned.
   const uint64_t mixCount = _mixCount.load(std::memory_order_seq_cst);
   if (mixCount % 2 == 0) return;
-  _retired.push_back({std::move(clip), mixCount});
+  _retired.push_back({std::move(clip), std::move(stream), mixCount});
 }
 
 void Mixer::CollectRetired() {
@@ -211,6 +263,7 @@ void Mixer::SetSampleRate(int framesPerSecond) {
 
 void Mixer::EndFrame(double seconds) {
   CollectRetired();
+  if (_streams > 0) ReportDamagedStreams();
   if (_deviceAttached || !(seconds > 0)) return;
   _pumpRemainder += std::min(seconds, MAX_PUMP_SECONDS) * SampleRate();
   // A hair of slack so that frame times that add up to whole frames give them (1/60 s * 44100).
@@ -230,10 +283,21 @@ void Mixer::EndFrame(double seconds) {
 }
 
 void Mixer::Advance(int frames) noexcept {
+  // Only the frame pump calls this, on the main thread, so the main thread's view of a voice
+  // can be read: a voice that was last told to stop and has nothing sounding is skipped (it
+  // would only note the stop, which the next Play's new command word overrides anyway). Once a
+  // pass finds nothing sounding, nothing is done until the next command.
+  if (_pumpIdle) return;
   _mixCount.fetch_add(1, std::memory_order_seq_cst);
   const int sampleRate = _sampleRate.load(std::memory_order_relaxed);
-  for (uint32_t i = 0; i < _voiceCount; ++i) RenderVoice(i, nullptr, frames, sampleRate);
+  bool sounding = false;
+  for (uint32_t i = 0; i < _voiceCount; ++i)
+    if (_views[i].playing || _render[i].active) {
+      RenderVoice(i, nullptr, frames, sampleRate);
+      sounding = sounding || _render[i].active;
+    }
   _mixCount.fetch_add(1, std::memory_order_seq_cst);
+  _pumpIdle = !sounding;
 }
 
 void Mixer::Mix(float* out, int frames) noexcept {
@@ -245,6 +309,77 @@ void Mixer::Mix(float* out, int frames) noexcept {
   for (uint32_t i = 0; i < _voiceCount; ++i) RenderVoice(i, out, frames, sampleRate);
   for (std::size_t i = 0; i < count; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
   _mixCount.fetch_add(1, std::memory_order_seq_cst);
+}
+
+// The clip forms as pairs of frames to blend: `a` at i0 and `b` at i1, two values each (a mono
+// clip gives its one value for both sides).
+namespace {
+
+struct DecodedFrames {
+  const float* samples;
+  int channels;
+  void Get(std::size_t i0, std::size_t i1, float (&a)[2], float (&b)[2]) const noexcept {
+    const float* pa = samples + i0 * static_cast<std::size_t>(channels);
+    const float* pb = samples + i1 * static_cast<std::size_t>(channels);
+    a[0] = pa[0];
+    b[0] = pb[0];
+    a[1] = channels > 1 ? pa[1] : pa[0];
+    b[1] = channels > 1 ? pb[1] : pb[0];
+  }
+};
+
+struct Pcm16Frames {
+  const int16_t* samples;
+  int channels;
+  void Get(std::size_t i0, std::size_t i1, float (&a)[2], float (&b)[2]) const noexcept {
+    constexpr float SCALE = 1.0f / 32768.0f;
+    const int16_t* pa = samples + i0 * static_cast<std::size_t>(channels);
+    const int16_t* pb = samples + i1 * static_cast<std::size_t>(channels);
+    a[0] = pa[0] * SCALE;
+    b[0] = pb[0] * SCALE;
+    a[1] = (channels > 1 ? pa[1] : pa[0]) * SCALE;
+    b[1] = (channels > 1 ? pb[1] : pb[0]) * SCALE;
+  }
+};
+
+struct StreamFrames {
+  OggStream& stream;
+  void Get(std::size_t i0, std::size_t i1, float (&a)[2], float (&b)[2]) noexcept {
+    const bool stereo = stream.Channels() > 1;
+    const float* pb = stream.Frame(i1);  // the later frame first: see OggStream::Frame
+    b[0] = pb[0];
+    b[1] = stereo ? pb[1] : pb[0];
+    const float* pa = stream.Frame(i0);
+    a[0] = pa[0];
+    a[1] = stereo ? pa[1] : pa[0];
+  }
+};
+
+}  // namespace
+
+template <class Source>
+void Mixer::MixFrames(Source& source, float* out, int frames, double& position, float& gain, float target, double step, std::size_t clipFrames,
+                      bool loop) noexcept {
+  constexpr float MAX_GAIN_STEP = 1.0f / GAIN_RAMP_FRAMES;
+  const double length = static_cast<double>(clipFrames);
+  float a[2], b[2];
+  for (int f = 0; f < frames; ++f) {
+    if (position >= length) {
+      if (!loop) break;
+      position = std::fmod(position, length);
+    }
+    const auto i0 = static_cast<std::size_t>(position);
+    std::size_t i1 = i0 + 1;
+    if (i1 >= clipFrames) i1 = loop ? 0 : i0;
+    const float t = static_cast<float>(position - static_cast<double>(i0));
+    source.Get(i0, i1, a, b);
+    const float left = a[0] + (b[0] - a[0]) * t;
+    const float right = a[1] + (b[1] - a[1]) * t;
+    gain += std::clamp(target - gain, -MAX_GAIN_STEP, MAX_GAIN_STEP);
+    out[2 * f] += left * gain;
+    out[2 * f + 1] += right * gain;
+    position += step;
+  }
 }
 
 void Mixer::RenderVoice(uint32_t index, float* out, int frames, int sampleRate) noexcept {
@@ -276,39 +411,45 @@ void Mixer::RenderVoice(uint32_t index, float* out, int frames, int sampleRate) 
   // Every clip change comes with a new command word, so this holds; a stale pointer is never read.
   if (!render.active || clip != render.clip) return;
 
-  const float* samples = clip->Samples().data();
   const std::size_t clipFrames = clip->Frames();
-  const int channels = clip->Channels();
   const double length = static_cast<double>(clipFrames);
   const double step = static_cast<double>(shared.pitch.load(std::memory_order_relaxed)) * clip->SampleRate() / sampleRate;
-  constexpr float MAX_GAIN_STEP = 1.0f / GAIN_RAMP_FRAMES;
-
   double position = render.position;
   float gain = render.gain;
-  if (!out) {
-    // Unheard: the same motion in one step; the gain is where its ramp would have brought it.
+  // Unheard, or a clip not ready to be read: the same motion in one step, without samples; the
+  // gain is where its ramp would have brought it.
+  bool silent = out == nullptr;
+  if (!silent) {
+    switch (clip->Form()) {
+      case AudioClipForm::Decoded: {
+        DecodedFrames source{clip->Samples().data(), clip->Channels()};
+        MixFrames(source, out, frames, position, gain, target, step, clipFrames, loop);
+        break;
+      }
+      case AudioClipForm::Compressed:
+        if (const int16_t* pcm = clip->Pcm16()) {
+          Pcm16Frames source{pcm, clip->Channels()};
+          MixFrames(source, out, frames, position, gain, target, step, clipFrames, loop);
+        } else {
+          silent = true;
+        }
+        break;
+      case AudioClipForm::Streamed: {
+        OggStream* stream = shared.stream.load(std::memory_order_acquire);
+        if (stream && stream->Clip() == clip) {
+          StreamFrames source{*stream};
+          MixFrames(source, out, frames, position, gain, target, step, clipFrames, loop);
+        } else {
+          silent = true;
+        }
+        break;
+      }
+    }
+  }
+  if (silent) {
     position += step * frames;
     if (loop && position >= length) position = std::fmod(position, length);
     gain = target;
-    frames = 0;
-  }
-  for (int f = 0; f < frames; ++f) {
-    if (position >= length) {
-      if (!loop) break;
-      position = std::fmod(position, length);
-    }
-    const auto i0 = static_cast<std::size_t>(position);
-    std::size_t i1 = i0 + 1;
-    if (i1 >= clipFrames) i1 = loop ? 0 : i0;
-    const float t = static_cast<float>(position - static_cast<double>(i0));
-    const float* a = samples + i0 * channels;
-    const float* b = samples + i1 * channels;
-    const float left = a[0] + (b[0] - a[0]) * t;
-    const float right = channels > 1 ? a[1] + (b[1] - a[1]) * t : left;
-    gain += std::clamp(target - gain, -MAX_GAIN_STEP, MAX_GAIN_STEP);
-    out[2 * f] += left * gain;
-    out[2 * f + 1] += right * gain;
-    position += step;
   }
   render.position = position;
   render.gain = gain;

@@ -33,6 +33,11 @@
 //   retired clip is let go only when no Mix that could have read it is still running.
 //
 // Output
+//   Clips are read in their own form (see AudioClip): a Decoded clip directly, a Compressed one
+//   from its 16-bit samples, a Streamed one through an OggStream that the voice owns. What
+//   decoding a clip needs is done on the main thread only while someone can hear the mixer (a
+//   device or a capture sink is attached): at Play, and for the voices already playing when a
+//   device or sink is attached. Unheard, voices move on without any clip being decoded.
 //   Frames per second are configurable (default 48000); a clip of another rate is resampled, and
 //   pitch scales the playback rate (2 = an octave up, twice as fast), both with linear
 //   interpolation. Mono clips play on both sides; of clips with more channels, the first two are
@@ -55,6 +60,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/OggStream.h"
 
 namespace engine::audio {
 
@@ -127,18 +133,22 @@ class Mixer {
   int SampleRate() const { return _sampleRate.load(std::memory_order_relaxed); }
   // Output frames per second; a backend sets its device's rate before attaching it.
   void SetSampleRate(int framesPerSecond);
-  void AttachDevice() { _deviceAttached = true; }
+  void AttachDevice();
   void DetachDevice() { _deviceAttached = false; }
   bool HasDevice() const { return _deviceAttached; }
   // Where EndFrame's mixed audio goes when no device is attached; null drops it. The sink must
   // outlive its attachment.
-  void SetCaptureSink(CaptureSink* sink) { _captureSink = sink; }
+  void SetCaptureSink(CaptureSink* sink);
+  // Whether what is mixed reaches anyone: a device or a capture sink is attached.
+  bool IsHeard() const { return _deviceAttached || _captureSink; }
   CaptureSink* GetCaptureSink() const { return _captureSink; }
   // Called by Engine::Frame once per frame with the frame's real seconds: lets go of retired
   // clips that no Mix can still read, and, without a device, mixes `seconds` of audio.
   void EndFrame(double seconds);
   // Clips replaced on a voice that may still be read by a running Mix.
   std::size_t RetiredClipCount() const { return _retired.size(); }
+  // Heap bytes of the voices' streams (decoder memory and windows).
+  std::size_t StreamMemoryBytes() const;
 
   // --- mixing side ----------------------------------------------------------------------------
   // Writes `frames` stereo frames (frames * 2 floats, interleaved L R) of every playing voice.
@@ -157,6 +167,8 @@ class Mixer {
     bool mute = false;
     bool playing = false;   // the last command was Play
     uint32_t command = 0;   // the last command word sent
+    std::unique_ptr<OggStream> stream;  // for a Streamed clip, once it is heard
+    bool damageReported = false;
   };
   // Written by the main thread, read by Mix (and `ended` the other way).
   struct VoiceShared {
@@ -166,6 +178,7 @@ class Mixer {
     std::atomic<float> pitch{1};
     std::atomic<float> volume{1};
     std::atomic<bool> mute{false};
+    std::atomic<OggStream*> stream{nullptr};
     std::atomic<uint32_t> ended{0};  // the play command word whose clip has played out
   };
   // The mixing side's own state. Mix only.
@@ -178,17 +191,24 @@ class Mixer {
   };
   struct RetiredClip {
     AudioClipPtr clip;
+    std::unique_ptr<OggStream> stream;
     uint64_t mixCount;  // _mixCount when the clip was replaced
   };
 
   VoiceView* View(VoiceId voice);
   const VoiceView* View(VoiceId voice) const;
   void SendCommand(uint32_t index, bool play);
-  void Retire(AudioClipPtr clip);
+  void Retire(AudioClipPtr clip, std::unique_ptr<OggStream> stream);
+  // Whatever the voice's clip needs before it can be heard (main thread, while heard).
+  void PrepareVoice(uint32_t index);
+  void ReportDamagedStreams();
   void CollectRetired();
   // Moves every voice on by `frames` without producing samples (the mixing side's call).
   void Advance(int frames) noexcept;
   void RenderVoice(uint32_t index, float* out, int frames, int sampleRate) noexcept;
+  template <class Source>
+  static void MixFrames(Source& source, float* out, int frames, double& position, float& gain, float target, double step, std::size_t clipFrames,
+                        bool loop) noexcept;
 
   uint32_t _voiceCount;
   std::unique_ptr<VoiceView[]> _views;
@@ -200,11 +220,13 @@ class Mixer {
   std::atomic<uint64_t> _mixCount{0};  // +1 entering Mix, +1 leaving it
   bool _deviceAttached = false;
   bool _warnedNoVoice = false;
+  int _streams = 0;  // voices that hold an OggStream
+  bool _pumpIdle = false;  // the frame pump found nothing sounding and no command came since
   CaptureSink* _captureSink = nullptr;
   double _pumpRemainder = 0;  // frames owed to the frame pump, below one
   std::vector<float> _pumpBuffer;
 
-  static_assert(std::atomic<float>::is_always_lock_free && std::atomic<const AudioClip*>::is_always_lock_free &&
+  static_assert(std::atomic<float>::is_always_lock_free && std::atomic<const AudioClip*>::is_always_lock_free && std::atomic<OggStream*>::is_always_lock_free &&
                 std::atomic<uint64_t>::is_always_lock_free);
 };
 

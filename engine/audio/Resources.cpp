@@ -8,7 +8,7 @@
 namespace engine {
 
 std::vector<audio::AudioClipPtr> Resources::LoadAllAudioClips(const std::string& folder) {
-  return audio::AudioClipLoader::LoadFolder(std::filesystem::path(Application::AssetsPath()) / folder);
+  return audio::AudioClipLoader::LoadFolder(std::filesystem::path(Application::AssetsPath()) / folder, audio::AudioLoad::OnDemand);
 }
 
 }  // namespace engine

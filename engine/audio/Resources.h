@@ -14,7 +14,8 @@ struct Resources {
   // Every Ogg Vorbis clip of the resource folder `folder` ("Audio/SE"), in byte order of the
   // clip names; each clip is named after its file without the extension. A missing or empty
   // folder gives no clips and a message naming it; an undecodable file is reported and skipped
-  // (see audio::AudioClipLoader::LoadFolder). Main thread.
+  // (see audio::AudioClipLoader::LoadFolder). Only the files' headers are read now: long clips
+  // stream as they play, short ones are decoded the first time they are heard. Main thread.
   static std::vector<audio::AudioClipPtr> LoadAllAudioClips(const std::string& folder);
 };
 

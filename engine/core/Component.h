@@ -10,7 +10,9 @@
 //   OnDestroy  once, when the destruction is carried out (only if Awake ran)
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "engine/core/Object.h"
 
@@ -28,8 +30,14 @@ class Component : public Object {
   Component() = default;
   ~Component() override = default;
 
+  // Components start on a cache line of their own: the frame step reads the virtual table
+  // pointer and a component's first fields together, so they share one line.
+  static constexpr std::size_t ALIGNMENT = 64;
+  static void* operator new(std::size_t size) { return ::operator new(size, std::align_val_t{ALIGNMENT}); }
+  static void operator delete(void* p) noexcept { ::operator delete(p, std::align_val_t{ALIGNMENT}); }
+
   SceneObject& GetSceneObject() const { return *_object; }
-  Transform& GetTransform() const;
+  Transform& GetTransform() const { return *_transform; }
 
   bool Enabled() const { return _enabled; }
   void SetEnabled(bool enabled);
@@ -63,17 +71,20 @@ class Component : public Object {
   friend class RoutineScheduler;
 
   SceneObject* _object = nullptr;
+  Transform* _transform = nullptr;  // the object's, kept here so the frame step reaches it at once
   uint64_t _routineGeneration = 0;  // bumped by StopAllRoutines
   uint32_t _updateIndex = 0;        // place in the engine's update list
-  bool _enabled = true;
-  bool _awoken = false;
-  bool _started = false;
-  bool _startQueued = false;
-  bool _destroyPending = false;
-  bool _onEnableCalled = false;  // OnEnable ran without a matching OnDisable yet
-  bool _removing = false;
-  bool _hasUpdate = false;
-  bool _hasStart = false;
+  // Flags as single bits, so the base stays small and a component's own first fields share
+  // the cache line of the base's start.
+  bool _enabled : 1 = true;
+  bool _awoken : 1 = false;
+  bool _started : 1 = false;
+  bool _startQueued : 1 = false;
+  bool _destroyPending : 1 = false;
+  bool _onEnableCalled : 1 = false;  // OnEnable ran without a matching OnDisable yet
+  bool _removing : 1 = false;
+  bool _hasUpdate : 1 = false;
+  bool _hasStart : 1 = false;
 };
 
 }  // namespace engine

@@ -16,13 +16,14 @@ SceneObject* SceneObject::Create(std::string name, Transform* parent) {
   return raw;
 }
 
-SceneObject::SceneObject(std::string name, Scene& scene) : _name(std::move(name)), _scene(&scene), _transform(*this) {}
+SceneObject::SceneObject(std::string name, Scene& scene) : _transform(*this), _name(std::move(name)), _scene(&scene) {}
 
 SceneObject::~SceneObject() = default;
 
 void SceneObject::AttachComponent(std::unique_ptr<Component> component, bool hasUpdate, bool hasStart) {
   Component& c = *component;
   c._object = this;
+  c._transform = &_transform;
   c._hasUpdate = hasUpdate;
   c._hasStart = hasStart;
   _components.push_back(std::move(component));

@@ -74,9 +74,11 @@ class SceneObject final : public Object {
   void MoveToScene(Scene& scene);
   void RefreshActiveInHierarchy();
 
+  // On a cache line of its own (objects are allocated aligned to it): the frame steps of
+  // moving things read and write little else.
+  alignas(64) Transform _transform;
   std::string _name;
   Scene* _scene;
-  Transform _transform;
   std::vector<std::unique_ptr<Component>> _components;
   bool _activeSelf = true;
   bool _activeInHierarchy = true;

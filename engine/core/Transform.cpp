@@ -17,32 +17,25 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   return {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
 }
 
-// Most parents of moving things (the track, the scenery) are plain holders at the origin; under
-// those, world and local placement are the same and the parent chain need not be walked.
-bool Transform::IsIdentityRoot() const {
-  return !_parent && _localPosition == Vector3{} && _localRotation == Quaternion{} && _localScale == Vector3{1, 1, 1};
-}
-
-Vector3 Transform::Position() const {
-  if (!_parent || _parent->IsIdentityRoot()) return _localPosition;
-  return _parent->TransformPoint(_localPosition);
-}
-
-void Transform::SetPosition(Vector3 world) {
-  _localPosition = (!_parent || _parent->IsIdentityRoot()) ? world : _parent->InverseTransformPoint(world);
-}
-
-Quaternion Transform::Rotation() const {
-  if (!_parent || _parent->IsIdentityRoot()) return _localRotation;
-  return _parent->Rotation() * _localRotation;
+const Transform::WorldPlacement& Transform::World() const {
+  if (!_worldStale) return _world;
+  if (!_parent) {
+    _world = {_localPosition, _localRotation, _localScale};
+  } else {
+    // The same arithmetic as walking the chain each time: the parent's world placement, then
+    // this one's local values through it.
+    const WorldPlacement& parent = _parent->World();
+    const bool plainParent = _parent->_identityRoot;
+    _world.lossyScale = Vector3::Scale(parent.lossyScale, _localScale);
+    _world.rotation = plainParent ? _localRotation : parent.rotation * _localRotation;
+    _world.position = plainParent ? _localPosition : parent.position + parent.rotation * Vector3::Scale(parent.lossyScale, _localPosition);
+  }
+  _worldStale = false;
+  return _world;
 }
 
 void Transform::SetRotation(Quaternion world) {
-  _localRotation = (!_parent || _parent->IsIdentityRoot()) ? world : _parent->Rotation().Inverse() * world;
-}
-
-Vector3 Transform::LossyScale() const {
-  return _parent ? Vector3::Scale(_parent->LossyScale(), _localScale) : _localScale;
+  SetLocalRotation((!_parent || _parent->_identityRoot) ? world : _parent->Rotation().Inverse() * world);
 }
 
 void Transform::DetachFromParent() {
@@ -50,6 +43,7 @@ void Transform::DetachFromParent() {
   auto& siblings = _parent->_children;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   _parent = nullptr;
+  LocalChanged();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -62,6 +56,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   DetachFromParent();
   _parent = parent;
   if (parent) parent->_children.push_back(this);
+  LocalChanged();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);

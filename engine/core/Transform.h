@@ -1,5 +1,7 @@
 // Placement of a scene object: local position, rotation and scale under an optional parent.
-// World values are derived from the parent chain on request.
+// World values are derived from the parent chain on request and kept until a local value up
+// the chain changes (a changed transform marks itself and everything below it stale; a stale
+// one's descendants are always stale too, so marking stops at the first stale one). Main thread.
 #pragma once
 
 #include <string_view>
@@ -20,22 +22,42 @@ class Transform {
   SceneObject& GetSceneObject() const { return *_owner; }
 
   Vector3 LocalPosition() const { return _localPosition; }
-  void SetLocalPosition(Vector3 p) { _localPosition = p; }
+  void SetLocalPosition(Vector3 p) {
+    _localPosition = p;
+    LocalChanged();
+  }
   Quaternion LocalRotation() const { return _localRotation; }
-  void SetLocalRotation(Quaternion q) { _localRotation = q; }
+  void SetLocalRotation(Quaternion q) {
+    _localRotation = q;
+    LocalChanged();
+  }
   Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
-  void SetLocalEulerAngles(Vector3 e) { _localRotation = Quaternion::Euler(e); }
+  void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
   Vector3 LocalScale() const { return _localScale; }
-  void SetLocalScale(Vector3 s) { _localScale = s; }
+  void SetLocalScale(Vector3 s) {
+    _localScale = s;
+    LocalChanged();
+  }
 
-  Vector3 Position() const;
-  void SetPosition(Vector3 world);
-  Quaternion Rotation() const;
+  Vector3 Position() const {
+    if (!_parent || _parent->_identityRoot) return _localPosition;
+    return World().position;
+  }
+  void SetPosition(Vector3 world) {
+    if (!_parent || _parent->_identityRoot)
+      SetLocalPosition(world);
+    else
+      SetLocalPosition(_parent->InverseTransformPoint(world));
+  }
+  Quaternion Rotation() const {
+    if (!_parent || _parent->_identityRoot) return _localRotation;
+    return World().rotation;
+  }
   void SetRotation(Quaternion world);
   Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
   void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
   // Product of the local scales up the chain (exact without rotated, non-uniform parents).
-  Vector3 LossyScale() const;
+  Vector3 LossyScale() const { return _parent ? World().lossyScale : _localScale; }
 
   Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
   Vector3 Right() const { return Rotation() * Vector3::Right(); }
@@ -58,14 +80,37 @@ class Transform {
   friend class SceneObject;
   friend class Engine;
   void DetachFromParent();
-  bool IsIdentityRoot() const;
+  // Most parents of moving things (the track, the scenery) are plain holders at the origin;
+  // under those, world and local placement are the same and the parent chain need not be read.
+  bool IsIdentityRoot() const {
+    return !_parent && _localPosition == Vector3{} && _localRotation == Quaternion{} && _localScale == Vector3{1, 1, 1};
+  }
+  void LocalChanged() {
+    _identityRoot = IsIdentityRoot();
+    InvalidateWorld();
+  }
+  struct WorldPlacement {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 lossyScale;
+  };
+  const WorldPlacement& World() const;
+  void InvalidateWorld() {
+    if (_worldStale) return;
+    _worldStale = true;
+    for (Transform* child : _children) child->InvalidateWorld();
+  }
 
-  SceneObject* _owner;
+  // What reading and moving a transform touches comes first, within one cache line.
   Transform* _parent = nullptr;
-  std::vector<Transform*> _children;
   Vector3 _localPosition{};
   Quaternion _localRotation{};
   Vector3 _localScale{1, 1, 1};
+  bool _identityRoot = true;  // IsIdentityRoot(), kept up to date by every change
+  mutable bool _worldStale = true;
+  SceneObject* _owner;
+  std::vector<Transform*> _children;
+  mutable WorldPlacement _world{};
 };
 
 }  // namespace engine

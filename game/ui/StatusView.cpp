@@ -48,8 +48,25 @@ void StatusView::UpdateScore(float num) {
   if (clear && _shownValid && nearest == _shownTenths) return;
   _shownTenths = nearest;
   _shownValid = clear;
-  // Every frame of a run: formatted on the stack and copied into the text's own buffer.
+  // Every frame of a run, several times: formatted on the stack and copied into the text's own
+  // buffer. Away from a rounding boundary the text is the nearest tenth, written digit by digit
+  // (what "%.1f" gives, at a fraction of its cost); printf handles the rest.
   char text[32];
+  if (clear && !std::signbit(num)) {
+    char* end = text + sizeof text;
+    char* p = end;
+    *--p = 'm';
+    auto tenths = static_cast<unsigned long long>(nearest);
+    *--p = static_cast<char>('0' + tenths % 10);
+    *--p = '.';
+    tenths /= 10;
+    do {
+      *--p = static_cast<char>('0' + tenths % 10);
+      tenths /= 10;
+    } while (tenths > 0);
+    _scoreText->SetText(std::string_view(p, static_cast<std::size_t>(end - p)));
+    return;
+  }
   const int length = std::snprintf(text, sizeof text, "%.1fm", static_cast<double>(num));
   if (length > 0) _scoreText->SetText(std::string_view(text, std::min<std::size_t>(static_cast<std::size_t>(length), sizeof text - 1)));
 }

@@ -6,12 +6,17 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <thread>
 #include <vector>
 
+#include "OggVorbisFile.h"
+#include "TempFolder.h"
 #include "engine/audio/Mixer.h"
+#include "engine/audio/OggVorbisHeader.h"
 
 using engine::audio::AudioClip;
 using engine::audio::AudioClipPtr;
@@ -121,6 +126,55 @@ TEST(MixerThreadTest, MainThreadChangesVoicesWhileAnAudioThreadMixes) {
   int alive = 0;
   for (const auto& w : made) alive += !w.expired();
   EXPECT_EQ(alive, 0) << "the voices now hold only the short clip";
+}
+
+// The same with clips kept as their Ogg file: each streamed clip brings a decoder the audio
+// thread reads while the main thread swaps it away, and compressed clips are decoded on the main
+// thread while the audio thread mixes. ASan finds a stream freed while it is still read.
+TEST(MixerThreadTest, StreamedAndCompressedClipsSurviveSwapsWhileAnAudioThreadMixes) {
+  audiotest::TempFolder folder;
+  audiotest::WriteOggVorbis(folder / "tone.ogg", 22050, 2, audiotest::Sine(22050, 22050 / 3, {440, 660}, 0.5f));
+  std::ifstream in(folder / "tone.ogg", std::ios::binary);
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string why;
+  const auto header = engine::audio::OggVorbisHeader::Read(bytes, why);
+  ASSERT_TRUE(header) << why;
+
+  Mixer mixer(MixerConfig{48000, VOICES});
+  mixer.AttachDevice();
+  std::vector<VoiceId> voices;
+  for (int i = 0; i < VOICES; ++i) voices.push_back(mixer.AcquireVoice());
+  std::vector<std::weak_ptr<const AudioClip>> made;
+  std::mt19937 random(11);
+  AudioThread audio(mixer);
+  for (int step = 0; step < 3000; ++step) {
+    VoiceId& v = voices[random() % VOICES];
+    switch (random() % 5) {
+      case 0: {
+        const auto form = random() % 2 ? engine::audio::AudioClipForm::Streamed : engine::audio::AudioClipForm::Compressed;
+        auto clip = std::make_shared<const AudioClip>("tone", form, bytes, header->sampleRate, header->channels, header->frames);
+        made.push_back(clip);
+        mixer.SetClip(v, std::move(clip));
+        break;
+      }
+      case 1: mixer.Play(v); break;
+      case 2: mixer.Stop(v); break;
+      case 3: mixer.SetPitch(v, 0.25f + static_cast<float>(random() % 100) / 25.0f); break;
+      case 4: mixer.SetLoop(v, random() % 2 == 0); break;
+    }
+    if (step % 16 == 0) mixer.EndFrame(1.0 / 60.0);
+  }
+  for (VoiceId v : voices) mixer.SetClip(v, nullptr);
+  audio.Join();
+  mixer.DetachDevice();
+  EXPECT_GT(audio.Calls(), 0);
+  EXPECT_FALSE(audio.SawBadSample());
+  mixer.EndFrame(0);
+  EXPECT_EQ(mixer.RetiredClipCount(), 0u);
+  EXPECT_EQ(mixer.StreamMemoryBytes(), 0u) << "no voice holds a stream once its clip is gone";
+  int alive = 0;
+  for (const auto& w : made) alive += !w.expired();
+  EXPECT_EQ(alive, 0);
 }
 
 }  // namespace

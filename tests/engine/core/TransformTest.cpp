@@ -45,6 +45,57 @@ TEST_F(TransformTest, ReparentingKeepsWorldPlacementUnlessAskedNotTo) {
   ExpectNear(b->GetTransform().Position(), {6, 1, 1});
 }
 
+// World placement worked out from the local values alone, walking up the chain.
+struct Placement {
+  Vector3 position;
+  Quaternion rotation;
+  Vector3 scale;
+};
+Placement FromLocals(const engine::Transform& t) {
+  if (!t.Parent()) return {t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
+  const Placement p = FromLocals(*t.Parent());
+  return {p.position + p.rotation * Vector3::Scale(p.scale, t.LocalPosition()), p.rotation * t.LocalRotation(), Vector3::Scale(p.scale, t.LocalScale())};
+}
+
+TEST_F(TransformTest, WorldPlacementFollowsEveryChangeUpTheChainAfterItWasRead) {
+  engine::Transform& top = SceneObject::Create("top")->GetTransform();
+  engine::Transform& middle = SceneObject::Create("middle", &top)->GetTransform();
+  engine::Transform& leaf = SceneObject::Create("leaf", &middle)->GetTransform();
+  engine::Transform& other = SceneObject::Create("other")->GetTransform();
+  other.SetPosition({0, -4, 2});
+  other.SetEulerAngles({0, 0, 90});
+  middle.SetLocalPosition({1, 0, 0});
+  leaf.SetLocalPosition({0, 1, 2});
+  struct Change {
+    const char* what;
+    void (*apply)(engine::Transform& top, engine::Transform& middle, engine::Transform& leaf, engine::Transform& other);
+  };
+  const Change changes[] = {
+      {"top moves", [](auto& t, auto&, auto&, auto&) { t.SetPosition({3, 0, -1}); }},
+      {"top turns", [](auto& t, auto&, auto&, auto&) { t.SetEulerAngles({0, 90, 0}); }},
+      {"top grows", [](auto& t, auto&, auto&, auto&) { t.SetLocalScale({2, 3, 0.5f}); }},
+      {"middle turns", [](auto&, auto& m, auto&, auto&) { m.SetLocalEulerAngles({45, 0, 0}); }},
+      {"middle moves in the world", [](auto&, auto& m, auto&, auto&) { m.SetPosition({-2, 5, 1}); }},
+      {"leaf moves", [](auto&, auto&, auto& l, auto&) { l.SetLocalPosition({1, 1, 1}); }},
+      {"middle goes under another parent", [](auto&, auto& m, auto&, auto& o) { m.SetParent(&o, false); }},
+      {"the other parent moves", [](auto&, auto&, auto&, auto& o) { o.SetLocalPosition({7, 7, 7}); }},
+      {"middle comes back, keeping its world placement", [](auto& t, auto& m, auto&, auto&) { m.SetParent(&t); }},
+      {"top turns again", [](auto& t, auto&, auto&, auto&) { t.SetLocalRotation(Quaternion::Euler({10, 20, 30})); }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    (void)leaf.Position();  // read before each change, so a stale value would show
+    (void)middle.Rotation();
+    c.apply(top, middle, leaf, other);
+    for (engine::Transform* t : {&middle, &leaf}) {
+      const Placement expected = FromLocals(*t);
+      ExpectNear(t->Position(), expected.position);
+      ExpectNear(t->LossyScale(), expected.scale);
+      ExpectNear(t->Rotation() * Vector3{1, 2, 3}, expected.rotation * Vector3{1, 2, 3});
+    }
+  }
+}
+
 TEST_F(TransformTest, EulerAnglesRoundTrip) {
   const Vector3 cases[] = {{0, 0, 0}, {30, 0, 0}, {0, 45, 0}, {0, 0, 200}, {10, 20, 30}, {350, 100, 5}};
   for (Vector3 e : cases) {

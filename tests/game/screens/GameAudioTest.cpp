@@ -76,9 +76,10 @@ class SpeakerFile {
 };
 
 double ClipRms(const engine::audio::AudioClip& clip) {
+  const std::vector<float> samples = clip.ReadAllSamples();  // the music streams: decode a copy
   double sum = 0;
-  for (float s : clip.Samples()) sum += static_cast<double>(s) * s;
-  return clip.Samples().empty() ? 0.0 : std::sqrt(sum / static_cast<double>(clip.Samples().size()));
+  for (float s : samples) sum += static_cast<double>(s) * s;
+  return samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(samples.size()));
 }
 
 engine::testing::HarnessOptions GameAssetsOptions() {

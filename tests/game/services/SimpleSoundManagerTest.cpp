@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/CaptureSink.h"
 #include "game/app/GameSetup.h"
 #include "game/services/SimpleSoundManager.h"
 #include "tests/game/ui/GameTestKit.h"
@@ -133,6 +134,27 @@ TEST_F(SoundManagerTest, NamesLookUpTheirClipsAndAnUnknownNameIsAnError) {
   EXPECT_EQ(sound->GetBgmIndex("1_game"), 1);
   EXPECT_THROW(sound->GetSeIndex("nope"), std::out_of_range);
   EXPECT_THROW(sound->PlayBgm(std::string("nope")), std::out_of_range);
+}
+
+TEST_F(SoundManagerTest, NothingIsDecodedWhileNobodyListensThenWhatPlaysIs) {
+  sound->PlaySe(0, 1.0f);
+  sound->PlayBgm(0);
+  h.Step(3);
+  const engine::audio::AudioClip* effect = ClipOn(0);
+  const engine::audio::AudioClip* music = sound->BgmSource()->Clip().get();
+  ASSERT_TRUE(effect && music);
+  ASSERT_TRUE(sound->SeSource(0)->IsPlaying());
+  EXPECT_NE(effect->Form(), engine::audio::AudioClipForm::Decoded) << "kept as its file";
+  EXPECT_EQ(effect->Pcm16(), nullptr) << "headless: nothing decoded";
+  EXPECT_EQ(music->Pcm16(), nullptr);
+
+  engine::audio::CaptureSink sink;
+  h.GetEngine().Audio().SetCaptureSink(&sink);
+  EXPECT_NE(effect->Pcm16(), nullptr) << "a listener came: the playing effect is decoded";
+  EXPECT_NE(music->Pcm16(), nullptr) << "and the playing music";
+  h.Step(3);
+  EXPECT_GT(sink.Peak(), 0.01f) << "and heard";
+  h.GetEngine().Audio().SetCaptureSink(nullptr);
 }
 
 TEST(SoundManagerAssetsTest, MissingClipFoldersAreReportedAndTheGameGoesOnSilent) {

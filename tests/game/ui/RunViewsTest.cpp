@@ -226,4 +226,16 @@ TEST_F(RunViewsTest, ScoreTextHasOneDecimal) {
   }
 }
 
+TEST_F(RunViewsTest, ScoreTextIsWhatOneDecimalFormattingGivesForAnyValue) {
+  std::vector<float> values = {-3.25f, -17.04f, 0.05f, 0.15f, 0.25f, 0.35f, 1.45f, 2.5f, 1e9f, 3e20f, 123456.78f};
+  for (int i = 0; i < 20000; ++i) values.push_back(static_cast<float>(i) * 0.0137f);
+  for (int i = 0; i < 2000; ++i) values.push_back(static_cast<float>(i) * 0.05f);  // boundaries in binary
+  for (float metres : values) {
+    views.statusView->UpdateScore(metres);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%.1fm", static_cast<double>(metres));
+    ASSERT_EQ(views.statusView->_scoreText->GetText(), expected) << metres;
+  }
+}
+
 }  // namespace
