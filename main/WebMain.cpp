@@ -22,6 +22,7 @@
 #include "AllocationCounter.h"
 #include "RunReport.h"
 #include "engine/app/Files.h"
+#include "engine/audio/Resources.h"
 #include "engine/runtime/Engine.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/Transform.h"
@@ -251,6 +252,8 @@ int main() {
     std::string audioError;
     game.audio = engine::web::WebAudio::Open(game.engine->Audio(), &audioError);
     if (!game.audio) std::fprintf(stderr, "snowlark: no sound: %s; playing silently\n", audioError.c_str());
+    // The page is heard: effects are decoded as the game loads, not in the frame that first plays them.
+    if (game.audio) engine::Resources::SetDecodeShortClipsOnLoad(true);
     snowlark::InstallGame(*game.engine);
     if (game.options.autoplay) {
       snowlark::AutoPlayerOptions botOptions;
