@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "engine/app/MemoryStats.h"
 #include "engine/core/Routine.h"
 #include "engine/platform/headless/Harness.h"
 
@@ -58,12 +58,12 @@ struct World {
 
 void ReportAllocations(benchmark::State& state, uint64_t before) {
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(counting::AllocationCount() - before) / static_cast<double>(state.iterations()));
+      benchmark::Counter(static_cast<double>(engine::memory::OurAllocationCount() - before) / static_cast<double>(state.iterations()));
 }
 
 void BM_FrameWithComponentsAndRoutines(benchmark::State& state) {
   World world(COMPONENTS, ROUTINES);
-  uint64_t before = counting::AllocationCount();
+  uint64_t before = engine::memory::OurAllocationCount();
   for (auto _ : state) world.h.Step();
   ReportAllocations(state, before);
   state.counters["ns_per_component"] =
@@ -73,7 +73,7 @@ BENCHMARK(BM_FrameWithComponentsAndRoutines)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameComponentsOnly(benchmark::State& state) {
   World world(COMPONENTS, 0);
-  uint64_t before = counting::AllocationCount();
+  uint64_t before = engine::memory::OurAllocationCount();
   for (auto _ : state) world.h.Step();
   ReportAllocations(state, before);
   state.counters["ns_per_component"] =
@@ -95,7 +95,7 @@ BENCHMARK(BM_PlainVirtualLoop)->Unit(benchmark::kMicrosecond);
 
 void BM_RoutinesOnly(benchmark::State& state) {
   World world(10, ROUTINES);
-  uint64_t before = counting::AllocationCount();
+  uint64_t before = engine::memory::OurAllocationCount();
   for (auto _ : state) world.h.Step();
   ReportAllocations(state, before);
 }

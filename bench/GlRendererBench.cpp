@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "AllocationCounter.h"
+#include "engine/app/MemoryStats.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GpuSync.h"
@@ -59,9 +59,9 @@ void BM_GlRunSceneFrame(benchmark::State& state) {
     meshes += stats.meshesDrawn;
     // The same frame drawn once more on its own: what the renderer allocates per frame.
     state.PauseTiming();
-    const uint64_t before = counting::AllocationCount();
+    const uint64_t before = engine::memory::OurAllocationCount();
     platform->Renderer().Render(engine, platform->Screen().width, platform->Screen().height);
-    renderAllocations += counting::AllocationCount() - before;
+    renderAllocations += engine::memory::OurAllocationCount() - before;
     engine::gl::WaitForGpu();
     state.ResumeTiming();
   }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "engine/app/MemoryStats.h"
 #include "engine/audio/AudioClipLoader.h"
 #include "engine/audio/Mixer.h"
 
@@ -42,13 +42,13 @@ void BM_MixGameLoad(benchmark::State& state) {
     mixer.Play(v);
   }
   std::vector<float> out(BLOCK * 2);
-  const uint64_t before = counting::AllocationCount();
+  const uint64_t before = engine::memory::OurAllocationCount();
   for (auto _ : state) {
     mixer.Mix(out.data(), BLOCK);
     benchmark::DoNotOptimize(out.data());
   }
   state.counters["allocs_per_mix"] =
-      benchmark::Counter(static_cast<double>(counting::AllocationCount() - before) / static_cast<double>(state.iterations()));
+      benchmark::Counter(static_cast<double>(engine::memory::OurAllocationCount() - before) / static_cast<double>(state.iterations()));
   state.counters["ns_per_voice_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * BLOCK * (effects + 1),
                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   mixer.DetachDevice();
@@ -72,13 +72,13 @@ void BM_MixGameMusic(benchmark::State& state) {
   mixer.SetLoop(music, true);
   mixer.Play(music);
   std::vector<float> out(BLOCK * 2);
-  const uint64_t before = counting::AllocationCount();
+  const uint64_t before = engine::memory::OurAllocationCount();
   for (auto _ : state) {
     mixer.Mix(out.data(), BLOCK);
     benchmark::DoNotOptimize(out.data());
   }
   state.counters["allocs_per_mix"] =
-      benchmark::Counter(static_cast<double>(counting::AllocationCount() - before) / static_cast<double>(state.iterations()));
+      benchmark::Counter(static_cast<double>(engine::memory::OurAllocationCount() - before) / static_cast<double>(state.iterations()));
   state.counters["ns_per_frame"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * BLOCK, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["clip_heap_kb"] = static_cast<double>(clip->MemoryBytes() + mixer.StreamMemoryBytes()) / 1024.0;

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "engine/app/MemoryStats.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
@@ -104,14 +104,14 @@ struct RunScene {
 
 void ReportAllocations(benchmark::State& state, uint64_t before) {
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(counting::AllocationCount() - before) / static_cast<double>(state.iterations()));
+      benchmark::Counter(static_cast<double>(engine::memory::OurAllocationCount() - before) / static_cast<double>(state.iterations()));
 }
 
 void BM_RunScenePhysicsStep(benchmark::State& state) {
   RunScene scene;
   engine::Engine& engine = scene.h.GetEngine();
   state.counters["colliders"] = static_cast<double>(engine.GetPhysics().ColliderCount());
-  const uint64_t before = counting::AllocationCount();
+  const uint64_t before = engine::memory::OurAllocationCount();
   for (auto _ : state) engine.GetPhysics().Step(engine);
   ReportAllocations(state, before);
 }
@@ -120,7 +120,7 @@ BENCHMARK(BM_RunScenePhysicsStep)->Unit(benchmark::kMicrosecond);
 void BM_RunSceneGatherSceneView(benchmark::State& state) {
   RunScene scene;
   const engine::render::RenderWorld& world = scene.h.GetEngine().GetRenderWorld();
-  const uint64_t before = counting::AllocationCount();
+  const uint64_t before = engine::memory::OurAllocationCount();
   for (auto _ : state) {
     scene.view.Gather(world);
     benchmark::DoNotOptimize(scene.view.Meshes().data());
@@ -134,7 +134,7 @@ BENCHMARK(BM_RunSceneGatherSceneView)->Unit(benchmark::kMicrosecond);
 void BM_RunSceneFrame(benchmark::State& state) {
   RunScene scene;
   const int contactsBefore = scene.counter->contacts;
-  const uint64_t before = counting::AllocationCount();
+  const uint64_t before = engine::memory::OurAllocationCount();
   for (auto _ : state) scene.h.Step();
   ReportAllocations(state, before);
   state.counters["contacts_per_frame"] =

@@ -3,7 +3,7 @@
 // frame and the heap allocations per steady-state frame.
 #include <benchmark/benchmark.h>
 
-#include "AllocationCounter.h"
+#include "engine/app/MemoryStats.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/headless/Harness.h"
 #include "engine/ui/UiSystem.h"
@@ -32,7 +32,7 @@ void BM_RunViewsScoreFrame(benchmark::State& state) {
     views.statusView->SetScore(distance);
     h.Step();
   }
-  const uint64_t before = counting::AllocationCount();
+  const uint64_t before = engine::memory::OurAllocationCount();
   for (auto _ : state) {
     distance += 0.1f;
     views.statusView->SetScore(distance);
@@ -40,7 +40,7 @@ void BM_RunViewsScoreFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(h.GetEngine().Ui().BuildDrawList());
   }
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(counting::AllocationCount() - before) / static_cast<double>(state.iterations()));
+      benchmark::Counter(static_cast<double>(engine::memory::OurAllocationCount() - before) / static_cast<double>(state.iterations()));
   snowlark::SaveData::Instance().ResetForNewProcess();
 }
 BENCHMARK(BM_RunViewsScoreFrame);

@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "engine/app/MemoryStats.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/headless/Harness.h"
@@ -121,9 +121,9 @@ void BM_EmptyEngineFrame(benchmark::State& state) {
   h.Boot({});
   h.Step(3);
   engine::Engine& engine = h.GetEngine();
-  const uint64_t before = counting::AllocationCount();
+  const uint64_t before = engine::memory::OurAllocationCount();
   for (auto _ : state) engine.Frame();
-  state.counters["allocs_per_frame"] = static_cast<double>(counting::AllocationCount() - before) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = static_cast<double>(engine::memory::OurAllocationCount() - before) / static_cast<double>(state.iterations());
   state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EmptyEngineFrame)->Unit(benchmark::kNanosecond);
@@ -131,10 +131,10 @@ BENCHMARK(BM_EmptyEngineFrame)->Unit(benchmark::kNanosecond);
 void BM_TrackLoopFromEngineObjects(benchmark::State& state) {
   EngineTrack world;
   engine::Engine& engine = world.h.GetEngine();
-  const uint64_t before = counting::AllocationCount();
+  const uint64_t before = engine::memory::OurAllocationCount();
   const uint64_t spawnsBefore = world.track->spawns;
   for (auto _ : state) engine.Frame();
-  state.counters["allocs_per_frame"] = static_cast<double>(counting::AllocationCount() - before) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = static_cast<double>(engine::memory::OurAllocationCount() - before) / static_cast<double>(state.iterations());
   state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["spawns_per_1000_frames"] =
       static_cast<double>(world.track->spawns - spawnsBefore) * 1000.0 / static_cast<double>(state.iterations());

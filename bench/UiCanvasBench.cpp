@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "engine/app/MemoryStats.h"
 #include "engine/platform/headless/Harness.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -76,14 +76,14 @@ struct BusyUi {
 
 void ReportAllocations(benchmark::State& state, uint64_t before) {
   state.counters["allocs_per_iteration"] =
-      benchmark::Counter(static_cast<double>(counting::AllocationCount() - before) / static_cast<double>(state.iterations()));
+      benchmark::Counter(static_cast<double>(engine::memory::OurAllocationCount() - before) / static_cast<double>(state.iterations()));
 }
 
 void BM_UiBuildDrawList(benchmark::State& state) {
   BusyUi world;
   auto& system = world.h.GetEngine().Ui();
   system.BuildDrawList();
-  uint64_t before = counting::AllocationCount();
+  uint64_t before = engine::memory::OurAllocationCount();
   for (auto _ : state) benchmark::DoNotOptimize(system.BuildDrawList().Items().size());
   ReportAllocations(state, before);
   state.counters["items"] = static_cast<double>(system.BuildDrawList().Items().size());
@@ -94,7 +94,7 @@ void BM_UiRaycastAll(benchmark::State& state) {
   BusyUi world;
   std::vector<ui::RaycastResult> hits;
   hits.reserve(64);
-  uint64_t before = counting::AllocationCount();
+  uint64_t before = engine::memory::OurAllocationCount();
   for (auto _ : state) {
     ui::EventSystem::Current().RaycastAll({300, 400}, hits);
     benchmark::DoNotOptimize(hits.data());
@@ -110,7 +110,7 @@ void BM_UiFrameWhileDragging(benchmark::State& state) {
   world.h.PointerDown({100 * k, 1270 * k});
   world.h.Step();
   float x = 100;
-  uint64_t before = counting::AllocationCount();
+  uint64_t before = engine::memory::OurAllocationCount();
   for (auto _ : state) {
     x = x >= 540 ? 60 : x + 1;
     world.h.PointerMove({x * k, 1270 * k});

@@ -2,7 +2,7 @@
 // allocations per frame while a run is under way (score text included).
 #include <benchmark/benchmark.h>
 
-#include "AllocationCounter.h"
+#include "engine/app/MemoryStats.h"
 #include "engine/core/Lifetime.h"
 #include "engine/platform/headless/Harness.h"
 #include "game/app/GameEnv.h"
@@ -49,11 +49,11 @@ void BM_WholeGameFrames(benchmark::State& state) {
   uint64_t runningFrames = 0, runningAllocations = 0;
   for (auto _ : state) {
     bool running = Running();
-    uint64_t before = counting::AllocationCount();
+    uint64_t before = engine::memory::OurAllocationCount();
     h.Step();
     if (running && Running()) {
       ++runningFrames;
-      runningAllocations += counting::AllocationCount() - before;
+      runningAllocations += engine::memory::OurAllocationCount() - before;
     }
   }
   state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "AllocationCounter.h"
 #include "engine/core/Lifetime.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -115,7 +114,7 @@ RunReport RunGameLoop(engine::Engine& engine, engine::sdl::SdlPlatform* desktop,
   std::vector<double> cpuMs, runDrawCalls;
   cpuMs.reserve(1 << 16);
   runDrawCalls.reserve(1 << 16);
-  uint64_t runFrames = 0, runAllocations = 0;
+  RunFrameAllocations allocations;
 
   const auto start = std::chrono::steady_clock::now();
   engine.Boot(FirstScenes());
@@ -130,7 +129,7 @@ RunReport RunGameLoop(engine::Engine& engine, engine::sdl::SdlPlatform* desktop,
       if (r.frame == frame) shot = r.file;
     if (desktop && !shot.empty()) desktop->RequestScreenshot(shot);
 
-    const uint64_t allocationsBefore = counting::AllocationCount();
+    allocations.Begin();
     const auto t0 = std::chrono::steady_clock::now();
     engine.Frame();
     const auto t1 = std::chrono::steady_clock::now();
@@ -138,9 +137,9 @@ RunReport RunGameLoop(engine::Engine& engine, engine::sdl::SdlPlatform* desktop,
     cpuMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     game.Refresh(engine);
     // Frames inside a run, not the one that starts or ends it, nor one that writes a picture.
-    if (running && game.Running() && shot.empty()) {
-      ++runFrames;
-      runAllocations += counting::AllocationCount() - allocationsBefore;
+    const bool runFrame = running && game.Running() && shot.empty();
+    allocations.End(runFrame);
+    if (runFrame) {
       if (desktop) runDrawCalls.push_back(desktop->Renderer().LastFrameStats().drawCalls);
     }
     if (!shot.empty()) {
@@ -161,7 +160,7 @@ RunReport RunGameLoop(engine::Engine& engine, engine::sdl::SdlPlatform* desktop,
   // itself is what the machine spends.
   report.cpuMsPerFrame = Median(cpuMs);
   report.drawCallsPerFrame = Median(runDrawCalls);
-  report.allocationsPerRunFrame = runFrames ? static_cast<double>(runAllocations) / static_cast<double>(runFrames) : 0;
+  report.allocations = {allocations.OursPerFrame(), allocations.DriverPerFrame()};
   report.peakRssMb = PeakRssMb();
   return report;
 }

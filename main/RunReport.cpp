@@ -16,7 +16,7 @@ std::string RunReport::ToJson() const {
   j["startup_ms"] = startupMs;
   j["cpu_ms_per_frame"] = cpuMsPerFrame;
   j["draw_calls_per_frame"] = drawCallsPerFrame;
-  j["allocations_per_run_frame"] = allocationsPerRunFrame;
+  WriteAllocationFigures(j, allocations);
   j["peak_rss_mb"] = peakRssMb;
   j["screenshots"] = screenshots;
   return j.dump(2);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "AllocationFigures.h"
+
 namespace snowlark {
 
 struct RunReport {
@@ -16,7 +18,7 @@ struct RunReport {
   double startupMs = 0;      // process start to the first presented frame
   double cpuMsPerFrame = 0;  // update and render submission, median
   double drawCallsPerFrame = 0;  // median over frames of a run
-  double allocationsPerRunFrame = 0;  // mean over frames of a run
+  AllocationFigures allocations;  // per frame of a run, mean
   double peakRssMb = 0;
   std::vector<std::string> screenshots;
 

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "AllocationCounter.h"
 #include "RunReport.h"
 #include "engine/app/Files.h"
+#include "engine/app/MemoryStats.h"
 #include "engine/audio/Resources.h"
 #include "engine/runtime/Engine.h"
 #include "engine/core/Lifetime.h"
@@ -118,7 +118,7 @@ void StepOnce(bool draw) {
     game.platform->SetDrawNextFrame(draw);
     game.Refresh();
     const bool running = game.Running();
-    const uint64_t allocationsBefore = counting::AllocationCount();
+    const uint64_t allocationsBefore = engine::memory::OurAllocationCount();
     const double t0 = engine::web::NowMs();
     game.engine->Frame();
     const double t1 = engine::web::NowMs();
@@ -127,7 +127,7 @@ void StepOnce(bool draw) {
     game.Refresh();
     if (running && game.Running()) {
       ++game.runFrames;
-      game.runAllocations += counting::AllocationCount() - allocationsBefore;
+      game.runAllocations += engine::memory::OurAllocationCount() - allocationsBefore;
       if (draw) game.runDrawCalls.Add(game.platform->Renderer().LastFrameStats().drawCalls);
     }
     ++game.frames;
@@ -161,7 +161,7 @@ snowlark::RunReport MakeReport(const WebGame& game) {
   report.startupMs = game.firstFrameMs;  // from the page's navigation start
   report.cpuMsPerFrame = game.cpuMs.Median();
   report.drawCallsPerFrame = game.runDrawCalls.Median();
-  report.allocationsPerRunFrame =
+  report.allocations.oursPerRunFrame =
       game.runFrames ? static_cast<double>(game.runAllocations) / static_cast<double>(game.runFrames) : 0;
   report.peakRssMb = engine::web::HeapMegabytes();
   return report;

@@ -72,9 +72,10 @@ void Finish(const snowlark::ProgramOptions& options, const snowlark::RunReport& 
     std::fprintf(stderr, "snowlark: the bot finished %zu of %d runs within %ld frames\n", report.runs.size(), options.runs, report.frames);
   for (const std::string& shot : report.screenshots) std::printf("screenshot: %s\n", shot.c_str());
   std::printf("snowlark %s: %ld frames, best %d.%dm, %.0f frames/s, start-up %.0f ms, %.2f ms a frame, %.0f draw calls a frame, "
-              "%.2f allocations a run frame, peak %.1f MB\n",
+              "%.2f allocations a run frame (%.1f in the driver), peak %.1f MB\n",
               report.mode.c_str(), report.frames, report.best / 10, report.best % 10, report.simFramesPerSecond, report.startupMs,
-              report.cpuMsPerFrame, report.drawCallsPerFrame, report.allocationsPerRunFrame, report.peakRssMb);
+              report.cpuMsPerFrame, report.drawCallsPerFrame, report.allocations.oursPerRunFrame,
+              report.allocations.driverPerRunFrame, report.peakRssMb);
   if (!options.reportFile.empty()) report.WriteJson(options.reportFile);
 }
 

@@ -95,6 +95,8 @@ double Engine::RealTimeSinceStartup() const { return _platform.RealTime(); }
 void Engine::Frame() {
   s_current = this;
   MakeCurrent();
+  const bool timed = _timings.enabled;
+  const FrameTimings::Clock::time_point frameStart = timed ? FrameTimings::Now() : FrameTimings::Clock::time_point{};
   const double delta = _platform.NextFrameDelta();
   _input.BeginFrame();
   _platform.PollEvents(_input);
@@ -109,7 +111,14 @@ void Engine::Frame() {
   RunUpdates();
   _routines.ResumeTimed(_clock.TimeSinceStart());
   _tweens.Advance(_clock.DeltaTime(), _clock.UnscaledDeltaTime());
-  RunStage(FrameStage::Render);
+  if (timed) {
+    const FrameTimings::Clock::time_point renderStart = FrameTimings::Now();
+    _timings.updateSeconds = FrameTimings::Seconds(frameStart, renderStart);
+    RunStage(FrameStage::Render);
+    _timings.renderSeconds = FrameTimings::Seconds(renderStart, FrameTimings::Now());
+  } else {
+    RunStage(FrameStage::Render);
+  }
   _platform.Render(*this);
   _routines.ResumeEndOfFrame();
   ProcessDestroys();

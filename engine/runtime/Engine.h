@@ -30,6 +30,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/InputState.h"
+#include "engine/runtime/FrameTimings.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
@@ -88,6 +89,8 @@ class Engine final : public CoreServices {
   ui::UiSystem& Ui() { return *_ui; }
   PhysicsWorld& GetPhysics() { return *_physics; }  // runs as the Physics frame step
   render::RenderWorld& GetRenderWorld() { return *_renderWorld; }
+  // The last frame's CPU times (see FrameTimings); the drawing backend adds its render work.
+  FrameTimings& Timings() { return _timings; }
   // Runs right after the platform's events each frame and may change the input (a test bot or
   // an input recorder plays through it, as if it were the device).
   void SetInputHook(std::function<void(InputState&)> hook) { _inputHook = std::move(hook); }
@@ -140,6 +143,7 @@ class Engine final : public CoreServices {
   InputState _input;
   RoutineScheduler _routines;
   tween::TweenManager _tweens;
+  FrameTimings _timings;
   audio::Mixer _audio;  // outlives the scenes: their audio sources give their voices back
 
   struct Registered {

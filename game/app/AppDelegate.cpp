@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "game/debug/DebugManager.h"
 #include "game/services/SaveData.h"
 #include "game/services/SaveFileRecovery.h"
 #include "game/services/ScreenMonitor.h"
@@ -25,6 +26,7 @@ void AppDelegate::RuntimeInitializeApplication() {
 void AppDelegate::RuntimeInitialize() { ScreenMonitor::Init(); }
 
 void AppDelegate::ServiceInitialize() {
+  if (DebugManager* debug = DebugManager::Instance()) debug->Init();
   // The save file is read once, here; an unreadable one is kept aside and the game goes on.
   SaveFileRecovery::LoadAtStartup(SaveData::Instance());
   if (SimpleSoundManager* sound = SimpleSoundManager::Instance()) {
@@ -43,6 +45,7 @@ void AppDelegate::Awake() {
 void AppDelegate::Update() {
   // A service missing from the service scene is skipped.
   ScreenMonitor::ManagedUpdate();
+  if (DebugManager* debug = DebugManager::Instance()) debug->ManagedUpdate();
   if (SimpleTouchManager* touch = SimpleTouchManager::Instance()) touch->ManagedUpdate();
   if (SimpleSoundManager* sound = SimpleSoundManager::Instance()) sound->ManagedUpdate();
   if (FadeManager* fade = FadeManager::Instance()) fade->ManagedUpdate();

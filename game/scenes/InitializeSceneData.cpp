@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/app/AppDelegate.h"
+#include "game/scenes/DebugOverlay.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/scenes/Scenes.h"
 #include "game/services/SimpleSoundManager.h"
@@ -34,6 +35,7 @@ void BuildInitializeScene(engine::Scene&) {
   engine::SceneObject::Create("SimpleTouchManager")->AddComponent<SimpleTouchManager>();
   engine::SceneObject::Create("SimpleSoundManager")->AddComponent<SimpleSoundManager>();
   BuildFadeCover();
+  BuildDebugOverlay();
 }
 
 }  // namespace snowlark::scenes

@@ -76,11 +76,13 @@ void SdlInputMapper::Handle(const SDL_Event& event, InputState& input) {
       return;
     case SDL_FINGERDOWN:
       if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+      CountFinger(+1, input);
       Press(Owner::Finger, event.tfinger.fingerId, FingerToPixels(event.tfinger.x, event.tfinger.y), input);
       return;
     case SDL_FINGERMOTION:
     case SDL_FINGERUP:
       if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+      if (event.type == SDL_FINGERUP) CountFinger(-1, input);
       if (_owner != Owner::Finger || event.tfinger.fingerId != _finger || _releaseDeferred) return;
       _position = FingerToPixels(event.tfinger.x, event.tfinger.y);
       input.SetPointerPosition(_position);
@@ -100,7 +102,23 @@ void SdlInputMapper::Handle(const SDL_Event& event, InputState& input) {
   }
 }
 
+void SdlInputMapper::CountFinger(int change, InputState& input) {
+  _fingersDown = std::max(_fingersDown + change, 0);
+  const bool gesture = _fingersDown >= THREE_FINGERS;
+  if (gesture == _threeFingerTouch) return;
+  _threeFingerTouch = gesture;
+  if (gesture)
+    AddKeySource(THREE_FINGER_KEY, input);
+  else
+    RemoveKeySource(THREE_FINGER_KEY, input);
+}
+
 void SdlInputMapper::ReleaseAll(InputState& input) {
+  _fingersDown = 0;
+  if (_threeFingerTouch) {
+    _threeFingerTouch = false;
+    RemoveKeySource(THREE_FINGER_KEY, input);
+  }
   if (_owner != Owner::None) {
     _owner = Owner::None;
     _releaseDeferred = false;

@@ -69,6 +69,13 @@ class SdlInputMapper {
   bool _releaseDeferred = false;
   Vector2 _position{};
 
+  // Three fingers on the screen at once press F3, the debug overlay's key, on phones that have
+  // no keyboard; it is released when fewer than three remain.
+  static constexpr int THREE_FINGERS = 3;
+  static constexpr KeyCode THREE_FINGER_KEY = KeyCode::F3;
+  void CountFinger(int change, InputState& input);
+  int _fingersDown = 0;
+  bool _threeFingerTouch = false;
   std::vector<SDL_Keycode> _heldKeys;  // physical keys down now
   std::array<uint8_t, static_cast<std::size_t>(KeyCode::Count)> _keySources{};  // physical keys holding each engine key
 };

@@ -8,6 +8,7 @@
 
 #include <GLES3/gl3.h>
 
+#include "engine/app/MemoryStats.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/GlDriverLeakGuard.h"
 #include "engine/platform/sdl/SdlSystem.h"
@@ -205,10 +206,15 @@ double SdlPlatform::NextFrameDelta() {
   return std::clamp(delta, 0.0, MAX_FRAME_DELTA);
 }
 
+bool SdlPlatform::PollOneEvent(SDL_Event& event) {
+  memory::DriverCallScope driver;
+  return SDL_PollEvent(&event) != 0;
+}
+
 void SdlPlatform::PollEvents(InputState& input) {
   _input.BeginPoll(input);
   SDL_Event event;
-  while (SDL_PollEvent(&event)) {
+  while (PollOneEvent(event)) {
     switch (event.type) {
       case SDL_QUIT:
       case SDL_APP_TERMINATING:
@@ -261,15 +267,21 @@ void SdlPlatform::Render(Engine& engine) {
   ApplySwapInterval(clock.VSyncCount());
 
   if (!_minimized) {
+    FrameTimings& timings = engine.Timings();
+    const FrameTimings::Clock::time_point drawStart = timings.enabled ? FrameTimings::Now() : FrameTimings::Clock::time_point{};
     _renderer->Render(engine, _screen.width, _screen.height);
     if (!_screenshotPath.empty()) {
       _lastScreenshotWritten = _renderer->SaveScreenshot(_screenshotPath);
       _screenshotPath.clear();
     }
-    SDL_GL_SwapWindow(_window);
-    // An offscreen surface's swap shows nothing and waits for nothing; finishing the frame here
-    // lets the driver retire its work instead of queueing frame after frame of it.
-    if (_options.offscreen) glFinish();
+    {
+      memory::DriverCallScope driver;
+      SDL_GL_SwapWindow(_window);
+      // An offscreen surface's swap shows nothing and waits for nothing; finishing the frame here
+      // lets the driver retire its work instead of queueing frame after frame of it.
+      if (_options.offscreen) glFinish();
+    }
+    if (timings.enabled) timings.renderSeconds += FrameTimings::Seconds(drawStart, FrameTimings::Now());
   }
 
   if (_options.offscreen) return;  // nobody watches: as fast as it goes

@@ -66,6 +66,7 @@ class SdlPlatform final : public Platform {
   const FramePacer& Pacer() const { return _pacer; }
 
  private:
+  bool PollOneEvent(SDL_Event& event);
   friend std::unique_ptr<SdlPlatform> CreateSdlPlatform(const SdlPlatformOptions& options, std::string* error);
   explicit SdlPlatform(const SdlPlatformOptions& options);
 

@@ -27,9 +27,11 @@ set(web_compile_flags -fwasm-exceptions -mtail-call -fno-optimize-sibling-calls)
 add_compile_options(${web_compile_flags})
 add_link_options(${web_compile_flags})
 
-# The browser's compiler is clang: the same warnings, in its spelling.
+# The browser's compiler is clang: the same warnings, in its spelling (g++ does not warn of
+# unused constants in C++, which builds without the debug overlay have).
 function(snowlark_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow-uncaptured-local -Wnon-virtual-dtor)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow-uncaptured-local -Wnon-virtual-dtor
+                         -Wno-unused-const-variable)
 endfunction()
 
 function(snowlark_web_sources out)
@@ -43,9 +45,9 @@ endfunction()
 
 # --- engine, with the browser's cipher and the GL ES renderer ----------------------------------
 file(GLOB engine_dirs LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/engine/*)
-list(FILTER engine_dirs EXCLUDE REGEX "engine/platform")
+list(FILTER engine_dirs EXCLUDE REGEX "engine/(platform|memory)")
 snowlark_web_sources(engine_src ${engine_dirs} engine/render/gl engine/platform/web)
-list(FILTER engine_src EXCLUDE REGEX "/CryptoOpenSsl\\.cpp$")
+list(FILTER engine_src EXCLUDE REGEX "/(CryptoOpenSsl|WebCountingAllocator)\\.cpp$")
 # stb's image and Vorbis decoders, compiled here: third-party code, built without our warnings.
 add_library(snowlark_stb STATIC ${CMAKE_SOURCE_DIR}/engine/platform/web/StbLibrary.c)
 target_include_directories(snowlark_stb SYSTEM PRIVATE ${web_third_party})
@@ -84,7 +86,9 @@ add_custom_command(OUTPUT ${noble_bundle}
 add_custom_target(snowlark_noble DEPENDS ${noble_bundle})
 
 # --- the program -----------------------------------------------------------------------------------
-add_executable(snowlark main/WebMain.cpp main/RunReport.cpp main/AllocationCounter.cpp)
+add_executable(snowlark main/WebMain.cpp main/RunReport.cpp main/AllocationFigures.cpp)
+# The counting allocator goes into the program itself, so that its operator new is the one used.
+target_sources(snowlark PRIVATE ${CMAKE_SOURCE_DIR}/engine/platform/web/WebCountingAllocator.cpp)
 target_link_libraries(snowlark PRIVATE snowlark_game)
 snowlark_warnings(snowlark)
 add_dependencies(snowlark snowlark_assets snowlark_noble)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/app/MemoryStats.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
@@ -107,12 +108,15 @@ void ScenePass::SetCommonUniforms(const GlProgram& program, const render::SceneV
 }
 
 void ScenePass::Draw(const render::SceneView& view, int pixelWidth, int pixelHeight, FrameStats& stats) {
-  glViewport(0, 0, pixelWidth, pixelHeight);
   const Camera* camera = view.GetCamera();
-  const Color background = camera ? camera->BackgroundColor() : Color::Black();
-  glClearColor(background.r, background.g, background.b, 1.0f);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  {
+    memory::DriverCallScope driver;
+    glViewport(0, 0, pixelWidth, pixelHeight);
+    const Color background = camera ? camera->BackgroundColor() : Color::Black();
+    glClearColor(background.r, background.g, background.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   if (++_frames % SWEEP_INTERVAL == 0) _meshes.Sweep();
   if (!camera) return;
 
@@ -120,6 +124,7 @@ void ScenePass::Draw(const render::SceneView& view, int pixelWidth, int pixelHei
   glDepthFunc(GL_LEQUAL);
   DrawMeshes(view, stats);
   DrawParticles(view, stats);
+  memory::DriverCallScope driver;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
@@ -153,6 +158,7 @@ void ScenePass::DrawMeshes(const render::SceneView& view, FrameStats& stats) {
   });
   _sortedData.clear();
   for (const Order& o : _order) _sortedData.push_back(_instanceData[o.index]);
+  memory::DriverCallScope driver;  // GL from here on (a mesh's first upload included)
   _instances.Upload(_sortedData.data(), _sortedData.size() * sizeof(Instance));
 
   _meshProgram.Use();
@@ -222,6 +228,7 @@ void ScenePass::DrawParticles(const render::SceneView& view, FrameStats& stats) 
   }
   if (_particleData.empty()) return;
   const GLsizei count = static_cast<GLsizei>(_particleData.size() / PARTICLE_FLOATS);
+  memory::DriverCallScope driver;
   _particleInstances.Upload(_particleData.data(), _particleData.size() * sizeof(float));
 
   _particleProgram.Use();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "engine/app/MemoryStats.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/SdfFont.h"
 #include "engine/render/gl/ShaderSources.h"
@@ -93,6 +94,7 @@ void UiPass::Draw(const UiBatch& batch, int pixelWidth, int pixelHeight, FrameSt
   if (quads == 0) return;
   EnsureIndices(quads);
 
+  memory::DriverCallScope driver;
   glViewport(0, 0, pixelWidth, pixelHeight);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);

@@ -247,6 +247,30 @@ TEST(SdlInputMapperTest, TwoKeysHoldingTheBackKeyReleaseItWhenBothAreUp) {
   EXPECT_FALSE(input.KeyHeld(KeyCode::Backspace));
 }
 
+TEST(SdlInputMapperTest, ThreeFingersAtOncePressTheOverlayKey) {
+  engine::sdl::SdlInputMapper mapper(RuntimePlatform::Android);
+  InputState input;
+  const auto frame = [&](std::initializer_list<SDL_Event> events) {
+    input.BeginFrame();
+    mapper.BeginPoll(input);
+    for (const SDL_Event& e : events) mapper.Handle(e, input);
+  };
+  frame({Finger(SDL_FINGERDOWN, 1, 0.2f, 0.5f), Finger(SDL_FINGERDOWN, 2, 0.5f, 0.5f)});
+  EXPECT_FALSE(input.KeyHeld(KeyCode::F3));
+  frame({Finger(SDL_FINGERDOWN, 3, 0.8f, 0.5f)});
+  EXPECT_TRUE(input.KeyDown(KeyCode::F3));
+  frame({Finger(SDL_FINGERDOWN, 4, 0.8f, 0.2f)});  // a fourth finger is the same touch
+  EXPECT_FALSE(input.KeyDown(KeyCode::F3));
+  EXPECT_TRUE(input.KeyHeld(KeyCode::F3));
+  frame({Finger(SDL_FINGERUP, 4, 0.8f, 0.2f), Finger(SDL_FINGERUP, 3, 0.8f, 0.5f)});
+  EXPECT_TRUE(input.KeyUp(KeyCode::F3));
+  frame({Finger(SDL_FINGERDOWN, 5, 0.8f, 0.5f)});  // three again: a second press
+  EXPECT_TRUE(input.KeyDown(KeyCode::F3));
+  frame({Finger(SDL_FINGERUP, 5, 0.8f, 0.5f), Finger(SDL_FINGERUP, 2, 0.5f, 0.5f), Finger(SDL_FINGERUP, 1, 0.2f, 0.5f)});
+  EXPECT_FALSE(input.KeyHeld(KeyCode::F3));
+  EXPECT_FALSE(input.PointerHeld());
+}
+
 // On a HiDPI screen the drawable has more pixels than the window has points.
 TEST(SdlInputMapperTest, PointsScaleToDrawablePixels) {
   struct Case {

@@ -1,0 +1,34 @@
+#include "AllocationFigures.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app/MemoryStats.h"
+
+namespace snowlark {
+
+void RunFrameAllocations::Begin() {
+  _oursBefore = engine::memory::OurAllocationCount();
+  _driverBefore = engine::memory::DriverAllocationCount();
+}
+
+void RunFrameAllocations::End(bool runFrame) {
+  if (!runFrame) return;
+  ++_frames;
+  _ours += engine::memory::OurAllocationCount() - _oursBefore;
+  _driver += engine::memory::DriverAllocationCount() - _driverBefore;
+}
+
+double RunFrameAllocations::OursPerFrame() const {
+  return _frames ? static_cast<double>(_ours) / static_cast<double>(_frames) : 0;
+}
+
+double RunFrameAllocations::DriverPerFrame() const {
+  return _frames ? static_cast<double>(_driver) / static_cast<double>(_frames) : 0;
+}
+
+void WriteAllocationFigures(nlohmann::ordered_json& json, const AllocationFigures& figures) {
+  json["allocations_per_run_frame"] = figures.oursPerRunFrame;
+  json["driver_allocations_per_run_frame"] = figures.driverPerRunFrame;
+}
+
+}  // namespace snowlark
