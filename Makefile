@@ -1,6 +1,6 @@
 # The two commands a fresh Debian 12 machine needs: `make play` and `make test`.
 # WERROR=ON (CI sets it) makes every compiler warning an error.
-.PHONY: play test test-tsan check deps build-debug build-release build-tsan bench clean
+.PHONY: play test test-tsan test-web check deps build-debug build-release build-tsan web serve bench clean
 
 WERROR ?= OFF
 CONFIGURE_FLAGS = -DSNOWLARK_WERROR=$(WERROR)
@@ -16,6 +16,15 @@ build-release: deps
 	cmake --preset release $(CONFIGURE_FLAGS) >/dev/null
 	cmake --build --preset release
 
+# The browser build: the page in build/web/www (see web/ and engine/platform/web/).
+web: deps
+	cmake --preset web >/dev/null
+	cmake --build --preset web
+
+# Serves the page on this machine's network, for a phone on the same Wi-Fi: make serve PORT=8080
+serve: web
+	node web/tools/serve.mjs build/web/www --port $(or $(PORT),8080)
+
 # Playing needs the program and its generated assets (sounds, music, text atlas), nothing else:
 # no test or benchmark packages, no tests or benchmarks built. The presets turn them back on.
 play:
@@ -30,9 +39,14 @@ check:
 	@bash scripts/check-includes.sh
 	@bash scripts/check-docs.sh
 
-test: check build-debug build-release
+test: check build-debug build-release web
 	ctest --preset debug
 	ctest --preset release
+	node --test --test-concurrency=1 tests/web/
+
+# Only the browser tests (headless Chromium on the page in build/web/www).
+test-web: web
+	node --test --test-concurrency=1 tests/web/
 
 # The tests of the stand-ins' threads under ThreadSanitizer (its own build: it cannot mix with ASan).
 build-tsan: deps

@@ -15,12 +15,15 @@ packages=(
 )
 case "$set_name" in
   play) ;;
-  all) packages+=(clang-14 libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev) ;;
+  # Tests, benchmarks and the fuzzer; the browser build (emscripten) and its tests (chromium).
+  all) packages+=(clang-14 libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev emscripten chromium brotli) ;;
   *)
     echo "snowlark: install-deps.sh takes \"play\" or \"all\", not \"$set_name\"" >&2
     exit 2
     ;;
 esac
+# The web page's build helpers and browser tests come from npm (web/package-lock.json).
+if [ "$set_name" = all ] && ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then packages+=(nodejs npm); fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -29,7 +32,18 @@ for p in "${packages[@]}"; do
   fi
 done
 
+# npm packages: installed again only when the lockfile changed since the last install.
+install_npm_packages() {
+  [ "$set_name" = all ] || return 0
+  local web_dir
+  web_dir="$(cd "$(dirname "$0")/../web" && pwd)"
+  if [ ! -f "$web_dir/node_modules/.package-lock.json" ] || [ "$web_dir/package-lock.json" -nt "$web_dir/node_modules/.package-lock.json" ]; then
+    (cd "$web_dir" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
+  install_npm_packages
   exit 0
 fi
 
@@ -43,3 +57,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -q
 apt-get install -y -q --no-install-recommends "${missing[@]}"
+install_npm_packages

@@ -1,6 +1,6 @@
 // engine::crypto: AES-128-CBC over whole blocks and Base64, from a maintained library (OpenSSL's
-// libcrypto on native builds). Padding is the caller's business: these functions take and give
-// whole 16-byte blocks only.
+// libcrypto on native builds, @noble/ciphers and @noble/hashes in the browser), and SHA-256. Padding is the caller's business:
+// these functions take and give whole 16-byte blocks only.
 #pragma once
 
 #include <array>
@@ -27,5 +27,8 @@ std::string Base64Encode(std::string_view bytes);
 // two last characters, and unused bits of the last character zero, so each byte string has
 // exactly one accepted text. Throws FormatError saying what is wrong.
 std::string Base64Decode(std::string_view text);
+
+// The 32-byte SHA-256 digest of `bytes`. Throws EngineError if the library fails.
+std::string Sha256(std::string_view bytes);
 
 }  // namespace engine::crypto

@@ -22,6 +22,11 @@ struct InjectedFailure {
   int error = 0;
 };
 InjectedFailure injected;
+void (*changeListener)() = nullptr;
+
+void NotifyChange() {
+  if (changeListener) changeListener();
+}
 
 // True (with errno set) when the armed test failure is for `step`; it is then used up.
 bool Injected(Files::ReplaceStep step) {
@@ -169,6 +174,7 @@ void Files::Replace(const std::string& path, std::string_view bytes) {
   if (closed != 0) fail("cannot close the new file");
   if (Injected(ReplaceStep::Rename) || ::rename(temp.c_str(), path.c_str()) != 0) fail("cannot rename the new file over it");
   FlushFolder(FolderOf(path));
+  NotifyChange();
 }
 
 std::vector<std::string> Files::RemoveStaleTemporaries(const std::string& path) {
@@ -213,11 +219,14 @@ std::string Files::MoveAside(const std::string& path, const std::string& suffix)
     std::string candidate = n == 1 ? path + suffix : path + "." + std::to_string(n) + suffix;
     if (MoveIfFree(path, candidate)) {
       FlushFolder(FolderOf(path));
+      NotifyChange();
       return candidate;
     }
   }
   throw FileError(path, "cannot move it aside: every name up to " + path + "." + std::to_string(MAX_NAMES) + suffix + " is taken");
 }
+
+void Files::SetChangeListener(void (*listener)()) { changeListener = listener; }
 
 void Files::FailNextReplace(ReplaceStep step, int error) { injected = {true, step, error}; }
 

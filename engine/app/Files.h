@@ -40,6 +40,10 @@ class Files {
   // `path` + ".3" + suffix ... and returns it. Never replaces an existing file. Throws FileError.
   static std::string MoveAside(const std::string& path, const std::string& suffix);
 
+  // Called after every Replace and MoveAside that changed a file (the browser copies its data
+  // folder to IndexedDB then). Null: nobody is told.
+  static void SetChangeListener(void (*listener)());
+
   // Test seam: the next Replace fails at `step` as if the system had returned `error` (an errno
   // value), after really doing the steps before it. One shot; tests only.
   static void FailNextReplace(ReplaceStep step, int error);

@@ -17,6 +17,12 @@ struct Resources {
   // (see audio::AudioClipLoader::LoadFolder). Only the files' headers are read now: long clips
   // stream as they play, short ones are decoded the first time they are heard. Main thread.
   static std::vector<audio::AudioClipPtr> LoadAllAudioClips(const std::string& folder);
+
+  // Whether short clips are decoded as they load instead of the first time they are heard. A
+  // backend whose audio is always heard (the browser) sets it before the game loads, so that
+  // no frame of play has to decode (and allocate) the first time an effect sounds. Off by
+  // default: a headless run never decodes them. Main thread.
+  static void SetDecodeShortClipsOnLoad(bool decode);
 };
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #include "game/app/ProgramOptions.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -14,6 +17,22 @@ bool ParseNumber(const std::string& text, T& out) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end;
+}
+
+bool ParseNumber(const std::string& text, double& out) {
+#if defined(__cpp_lib_to_chars)
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+#else
+  // The browser's C++ library reads no floating-point numbers with from_chars; strtod does, but it
+  // skips leading spaces and takes a sign, which the desktop refuses.
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || text[0] == '+') return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtod(text.c_str(), &end);
+  return errno != ERANGE && end == text.c_str() + text.size();
+#endif
 }
 
 // A finite decimal number, nothing before or after it ("nan", "inf" and " 1" are not numbers here).

@@ -1,6 +1,8 @@
 #include "game/debug/CompositeFormat.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 namespace snowlark {
 
@@ -16,12 +18,32 @@ class Output {
     for (char c : text) Put(c);
   }
   void Number(double value, int precision) {
+#if defined(__cpp_lib_to_chars)
     const std::to_chars_result r = precision < 0 ? std::to_chars(_at, _end, value)
                                                  : std::to_chars(_at, _end, value, std::chars_format::fixed, precision);
     if (r.ec == std::errc())
       _at = r.ptr;
     else
       _end = _at;  // a number too long for the room left: nothing more is written
+#else
+    // The browser build's C++ library has no floating-point to_chars: the shortest %g that
+    // reads back as the same number, or %f at the precision asked for.
+    char text[64];
+    int n = 0;
+    if (precision >= 0) {
+      n = std::snprintf(text, sizeof text, "%.*f", precision, value);
+    } else {
+      for (int digits = 1; digits <= 17; ++digits) {
+        n = std::snprintf(text, sizeof text, "%.*g", digits, value);
+        if (n > 0 && n < static_cast<int>(sizeof text) && std::strtod(text, nullptr) == value) break;
+      }
+    }
+    if (n < 0 || n >= static_cast<int>(sizeof text) || n > _end - _at) {
+      _end = _at;  // a number too long for the room left: nothing more is written
+      return;
+    }
+    for (int i = 0; i < n; ++i) *_at++ = text[i];
+#endif
   }
   std::string_view Text() const { return {_begin, static_cast<std::size_t>(_at - _begin)}; }
 

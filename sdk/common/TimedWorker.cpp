@@ -23,6 +23,46 @@ void StandInClock::Unsubscribe(TimedWorker* worker) {
   std::erase(_workers, worker);
 }
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// The browser page has one thread: a task runs on it as soon as it falls due, from the call that
+// posts it or from the frame that moves the stand-in clock past its time. The order, and a task
+// running before the call that posted it returns, stay as on a phone.
+TimedWorker::TimedWorker() { StandInClock::Subscribe(this); }
+
+TimedWorker::~TimedWorker() {
+  StandInClock::Unsubscribe(this);
+  _tasks = {};
+}
+
+void TimedWorker::Post(double delaySeconds, std::function<void()> task) {
+  _tasks.push(Task{StandInClock::Now() + std::max(0.0, delaySeconds), _nextSequence++, std::move(task)});
+  Wake();
+}
+
+void TimedWorker::Clear() { _tasks = {}; }
+
+bool TimedWorker::WaitIdle(double) {
+  Wake();
+  return true;
+}
+
+std::size_t TimedWorker::Pending() const { return _tasks.size(); }
+
+void TimedWorker::Wake() {
+  if (_running) return;  // a task posting another: the walk below reaches it
+  _running = true;
+  while (DueLocked()) {
+    std::function<void()> run = std::move(const_cast<Task&>(_tasks.top()).run);
+    _tasks.pop();
+    run();
+  }
+  _running = false;
+}
+
+bool TimedWorker::DueLocked() const { return !_tasks.empty() && _tasks.top().due <= StandInClock::Now(); }
+
+void TimedWorker::Loop() {}
+#else
 TimedWorker::TimedWorker() {
   _thread = std::thread([this] { Loop(); });
   StandInClock::Subscribe(this);
@@ -88,5 +128,7 @@ void TimedWorker::Loop() {
   _running = false;
   _idle.notify_all();
 }
+
+#endif
 
 }  // namespace sdk

@@ -29,7 +29,11 @@ class TimedWorker {
   // Waits (real time, at most `timeoutSeconds`) until no task that is due is waiting or running.
   // True when that happened. Tests and the frame loop's hand-offs only.
   bool WaitIdle(double timeoutSeconds = 5.0);
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  bool OnWorkerThread() const { return _running; }  // the page's one thread, inside a task
+#else
   bool OnWorkerThread() const { return std::this_thread::get_id() == _thread.get_id(); }
+#endif
   // How many tasks are waiting, due or not.
   std::size_t Pending() const;
 
@@ -54,8 +58,10 @@ class TimedWorker {
   std::priority_queue<Task, std::vector<Task>, Later> _tasks;
   uint64_t _nextSequence = 0;
   bool _running = false;
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
   bool _stop = false;
   std::thread _thread;
+#endif
 };
 
 }  // namespace sdk

@@ -34,6 +34,9 @@ namespace {
 
 constexpr int SAMPLE_RATE = 44100;
 constexpr float VORBIS_QUALITY = 0.4f;
+// The music loops are long: at about 64 kbit/s they keep the web page's download small, and the
+// synthesised instruments lose nothing a phone's speaker would tell.
+constexpr float MUSIC_VORBIS_QUALITY = 0.0f;
 
 // Every clip has a loudness to sit at, under a ceiling for its loudest sample (the encoder's
 // ripple must not reach full scale). Music sits under the effects, and the crash above them all.
@@ -118,7 +121,7 @@ int main(int argc, char** argv) {
       if (clip.folder == "SE") audio.FadeEnds(0.003, audio.Seconds() * 0.1);
       std::printf("snowlark_synth: %s/%s %.1f LUFS integrated, peak %.2f, %.1f s\n", clip.folder.c_str(), clip.file.c_str(), loudness,
                   static_cast<double>(audio.Peak()), audio.Seconds());
-      OggWriter::Write(folder / clip.file, audio, tags, VORBIS_QUALITY);
+      OggWriter::Write(folder / clip.file, audio, tags, clip.folder == "BGM" ? MUSIC_VORBIS_QUALITY : VORBIS_QUALITY);
       written[clip.folder].insert(clip.file);
     }
     for (const auto& [folder, files] : written) RemoveStaleClips(root / folder, files);

@@ -1,7 +1,9 @@
 #include "engine/render/gl/UiShape.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
 
 namespace engine::gl {
 
@@ -24,9 +26,13 @@ UiShape ShapeForSprite(std::string_view name, float widthPixels, float heightPix
   constexpr std::string_view rounded = "Rounded:";
   if (name.substr(0, rounded.size()) == rounded) {
     const std::string_view number = name.substr(rounded.size());
-    float units = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), units);
-    if (error == std::errc() && end == number.data() + number.size() && units >= 0)
+    // strtof, not from_chars: the browser build's C++ library has no float from_chars.
+    char text[32] = {};
+    const bool fits = !number.empty() && number.size() < sizeof text && number.find_first_of(" \t\n+xX") == std::string_view::npos;
+    if (fits) number.copy(text, number.size());
+    char* end = nullptr;
+    const float units = fits ? std::strtof(text, &end) : -1.0f;
+    if (fits && end == text + number.size() && units >= 0 && std::isfinite(units))
       return {UiShapeKind::RoundedRect, std::min(units * pixelsPerUnit, shorter * 0.5f)};
   }
   return {UiShapeKind::Rect, 0, false};

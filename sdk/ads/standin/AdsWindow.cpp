@@ -11,7 +11,8 @@ namespace sdk::ads::standin {
 namespace {
 using engine::ui::TextAlignment;
 constexpr engine::Color AD_GROUND{1.0f, 0.97f, 0.80f, 1.0f};
-constexpr engine::Color AD_EDGE{0.85f, 0.55f, 0.05f, 1.0f};
+// A dull gold frame: plainly an advert's, and unlike any of the game's own buttons.
+constexpr engine::Color AD_EDGE{0.55f, 0.45f, 0.20f, 1.0f};
 constexpr engine::Color AD_INK{0.35f, 0.22f, 0.0f, 1.0f};
 constexpr engine::Color FULL_GROUND{0.10f, 0.10f, 0.12f, 1.0f};
 constexpr engine::Color FULL_CARD{0.98f, 0.93f, 0.70f, 1.0f};

@@ -1,8 +1,8 @@
 #include "sdk/leaderboard/standin/LeaderboardStore.h"
 
-#include <openssl/evp.h>
-
 #include "engine/app/Application.h"
+#include "engine/app/Crypto.h"
+#include "engine/app/Errors.h"
 #include "sdk/common/StandInFile.h"
 #include "sdk/leaderboard/Leaderboard.h"
 
@@ -18,14 +18,17 @@ std::string FilePath(const std::string& dataPath) { return dataPath + "/" + Lead
 // The file names each leaderboard by a digest of its id: the id is a deployment setting and is
 // kept out of the player's files.
 std::string FileKey(const std::string& leaderboardId) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (!EVP_Digest(leaderboardId.data(), leaderboardId.size(), digest, &length, EVP_sha256(), nullptr)) return "unknown";
+  std::string digest;
+  try {
+    digest = engine::crypto::Sha256(leaderboardId);
+  } catch (const engine::EngineError&) {
+    return "unknown";
+  }
   static const char* const HEX = "0123456789abcdef";
   std::string key = "sha256:";
-  for (unsigned int i = 0; i < length; ++i) {
-    key += HEX[digest[i] >> 4];
-    key += HEX[digest[i] & 15];
+  for (unsigned char byte : digest) {
+    key += HEX[byte >> 4];
+    key += HEX[byte & 15];
   }
   return key;
 }

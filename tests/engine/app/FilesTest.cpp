@@ -207,3 +207,27 @@ TEST_F(FilesTest, MoveAsideOfAMissingFileFails) {
 }
 
 }  // namespace
+
+namespace {
+int changesSeen = 0;
+void CountChange() { ++changesSeen; }
+}  // namespace
+
+// The browser copies its data folder out after each change: it must hear of every change that
+// happened, and of none that did not.
+TEST_F(FilesTest, TheChangeListenerHearsOfEachChangeAndOfNoFailedOne) {
+  changesSeen = 0;
+  Files::SetChangeListener(&CountChange);
+  Files::Replace(PathOf("save"), "one");
+  EXPECT_EQ(changesSeen, 1);
+  Files::FailNextReplace(Files::ReplaceStep::Rename, EIO);
+  EXPECT_THROW(Files::Replace(PathOf("save"), "two"), engine::FileError);
+  EXPECT_EQ(changesSeen, 1);
+  Files::MoveAside(PathOf("save"), ".bad");
+  EXPECT_EQ(changesSeen, 2);
+  EXPECT_THROW(Files::MoveAside(PathOf("save"), ".bad"), engine::FileError);
+  EXPECT_EQ(changesSeen, 2);
+  Files::SetChangeListener(nullptr);
+  Files::Replace(PathOf("save"), "three");
+  EXPECT_EQ(changesSeen, 2);
+}

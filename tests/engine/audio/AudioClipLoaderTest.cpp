@@ -204,4 +204,24 @@ TEST(ResourcesTest, LoadAllAudioClipsReadsBelowTheEnginesAssetsPath) {
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("Audio/Voice"), std::string::npos);
 }
 
+// A page is always heard: its effects are decoded as they load, never in a frame of play.
+TEST(ResourcesTest, ShortClipsAreDecodedAtLoadOnlyWhenAsked) {
+  TempFolder assets;
+  WriteTone(assets, "Audio/SE/0_Decide.ogg");
+  engine::testing::HarnessOptions options;
+  options.assetsDir = assets.Path().string();
+  engine::testing::Harness h(options);
+
+  auto lazy = engine::Resources::LoadAllAudioClips("Audio/SE");
+  ASSERT_EQ(lazy.size(), 1u);
+  ASSERT_EQ(lazy[0]->Form(), engine::audio::AudioClipForm::Compressed);
+  EXPECT_EQ(lazy[0]->Pcm16(), nullptr);
+
+  engine::Resources::SetDecodeShortClipsOnLoad(true);
+  auto eager = engine::Resources::LoadAllAudioClips("Audio/SE");
+  engine::Resources::SetDecodeShortClipsOnLoad(false);
+  ASSERT_EQ(eager.size(), 1u);
+  EXPECT_NE(eager[0]->Pcm16(), nullptr);
+}
+
 }  // namespace

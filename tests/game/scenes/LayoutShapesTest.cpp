@@ -125,6 +125,9 @@ class LayoutShapesTest : public ::testing::TestWithParam<Shape> {
   void ExpectTidy(const char* screen) {
     const auto& list = h.GetEngine().Ui().BuildDrawList();
     engine::ui::LayoutCheck check;
+    // The game's own canvases, as the program checks them: the stand-in adverts and dialogs above
+    // them are the outside packages' windows, placed by those packages.
+    check.SetMaxSortOrder(29999);
     const Rect whole{0, 0, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
     const Rect safe = GetParam().safeArea.width > 0 ? GetParam().safeArea : whole;
     if (const engine::Camera* camera = engine::Camera::Main(); camera && Scene() && Scene()->_controlView->IsVisible() && engine::Time::TimeScale() > 0)

@@ -1,0 +1,37 @@
+// engine::web page services for the program: the page's flags, its messages, the browser's
+// frame loop and clock, and the functions the page may call on the running game
+// (window.snowlark.report() and .state()).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine::web {
+
+// The address's query as program flags: ?autoplay=1 is "--autoplay" (0 or false: nothing),
+// ?key=value is "--key", "value". False, with the reason, when the query is too long.
+bool PageFlags(std::vector<std::string>& flags, std::string* error);
+// Shows the failure on the page in plain words and logs it.
+void ShowFailure(const std::string& message);
+
+// Each returns the JSON text the page parses; called only between frames.
+struct PageQueries {
+  std::string (*report)() = nullptr;
+  std::string (*state)() = nullptr;
+  // window.snowlark.freeze(true) holds the game on the frame shown (for a picture of it);
+  // freeze(false) lets it go on.
+  void (*freeze)(bool frozen) = nullptr;
+};
+// Makes window.snowlark.report(), .state() and .freeze() answer from `queries` and tells the
+// page the game has started (the loading screen goes).
+void AnnounceStarted(PageQueries queries);
+
+// The browser calls `step` before each frame it shows, until StopFrames. Returns at once.
+void RunFrames(void (*step)());
+void StopFrames();
+// Milliseconds since the page's navigation began.
+double NowMs();
+// The module's heap in megabytes (it only grows).
+double HeapMegabytes();
+
+}  // namespace engine::web

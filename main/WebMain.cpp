@@ -1,0 +1,273 @@
+// snowlark in the browser: the page's flags (?autoplay=1&seed=S&runs=N), the web backend, and
+// the game's frames driven by the browser's animation frames. main returns at once and the
+// browser calls Step for every frame; nothing here may block.
+//
+// The page can ask the running game (window.snowlark):
+//   report()  the same figures as the desktop's --report, as an object
+//   state()   what is on screen now, the runner's lane, and whether the bot has finished
+//   freeze(b) holds the game on the frame shown (true) or lets it go on (false)
+//
+// ?speed=N (with autoplay) plays N frames for every frame the browser shows, drawing the last:
+// the bot's runs in a slow browser (a software GPU) take a fraction of the time.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "RunReport.h"
+#include "engine/app/Files.h"
+#include "engine/app/MemoryStats.h"
+#include "engine/audio/Resources.h"
+#include "engine/runtime/Engine.h"
+#include "engine/core/Lifetime.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/web/WebAudio.h"
+#include "engine/platform/web/WebPage.h"
+#include "engine/platform/web/WebPlatform.h"
+#include "engine/platform/web/WebStorage.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "game/app/GameSetup.h"
+#include "game/app/ProgramOptions.h"
+#include "game/debug/AutoPlayer.h"
+#include "game/run/GameScene.h"
+#include "game/run/Player.h"
+#include "game/services/SaveData.h"
+#include "game/ui/ControlView.h"
+#include "game/ui/FadeManager.h"
+#include "game/ui/ResultView.h"
+#include "game/ui/TitleView.h"
+
+namespace {
+
+// The flags that mean something in a page; the others (windows, files, headless) do not.
+constexpr std::array<const char*, 5> PAGE_FLAGS = {"--autoplay", "--seed", "--runs", "--language", "--frames"};
+// Frame figures are medians of the most recent frames: constant space however long the page runs.
+constexpr std::size_t RECENT_FRAMES = 2048;
+
+class RecentFigures {
+ public:
+  void Add(double value) {
+    _values[_next] = value;
+    _next = (_next + 1) % RECENT_FRAMES;
+    _count = std::min(_count + 1, RECENT_FRAMES);
+  }
+  double Median() const {
+    if (_count == 0) return 0;
+    std::vector<double> copy(_values.begin(), _values.begin() + static_cast<long>(_count));
+    std::nth_element(copy.begin(), copy.begin() + static_cast<long>(copy.size() / 2), copy.end());
+    return copy[copy.size() / 2];
+  }
+
+ private:
+  std::array<double, RECENT_FRAMES> _values{};
+  std::size_t _next = 0, _count = 0;
+};
+
+struct WebGame {
+  snowlark::ProgramOptions options;
+  std::unique_ptr<engine::web::WebPlatform> platform;
+  std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<engine::web::WebAudio> audio;
+  std::unique_ptr<snowlark::AutoPlayer> bot;
+  engine::Ref<snowlark::GameScene> scene;
+  engine::Ref<snowlark::TitleView> title;
+  const void* seenScene = nullptr;
+
+  int speed = 1;  // frames played for each frame shown
+  bool frozen = false;  // held on the frame shown, for a picture
+  long frames = 0;
+  double firstFrameMs = 0;  // page time when the first frame was done
+  RecentFigures cpuMs, runDrawCalls;
+  uint64_t runFrames = 0, runAllocations = 0;
+
+  void Refresh() {
+    const void* active = engine->ActiveScene();
+    if (active != seenScene || (!scene && !title)) {
+      seenScene = active;
+      scene = engine::FindFirstObjectByType<snowlark::GameScene>();
+      title = scene ? nullptr : engine::FindFirstObjectByType<snowlark::TitleView>();
+    }
+  }
+  bool Running() const {
+    return scene && scene->_controlView && scene->_controlView->IsVisible() && scene->_player && scene->_player->IsAlive();
+  }
+  const char* Moment() const {
+    if (Running()) return "run";
+    if (scene && scene->_resultView && scene->_resultView->IsVisible()) return "result";
+    if (scene) return "game";
+    if (title && title->IsVisible()) return "title";
+    return "logo";
+  }
+};
+
+WebGame* g_game = nullptr;
+
+void Fail(const std::string& message) {
+  engine::web::StopFrames();
+  engine::web::ShowFailure(message);
+}
+
+void StepOnce(bool draw) {
+  WebGame& game = *g_game;
+  {
+    game.platform->SetDrawNextFrame(draw);
+    game.Refresh();
+    const bool running = game.Running();
+    const uint64_t allocationsBefore = engine::memory::OurAllocationCount();
+    const double t0 = engine::web::NowMs();
+    game.engine->Frame();
+    const double t1 = engine::web::NowMs();
+    if (game.frames == 0) game.firstFrameMs = t1;
+    if (draw) game.cpuMs.Add(t1 - t0);  // the frames a player sees; a fast-forwarded one draws nothing
+    game.Refresh();
+    if (running && game.Running()) {
+      ++game.runFrames;
+      game.runAllocations += engine::memory::OurAllocationCount() - allocationsBefore;
+      if (draw) game.runDrawCalls.Add(game.platform->Renderer().LastFrameStats().drawCalls);
+    }
+    ++game.frames;
+  }
+}
+
+void Step() {
+  WebGame& game = *g_game;
+  if (game.frozen) return;  // the canvas keeps showing the last frame drawn
+  try {
+    for (int i = 0; i < game.speed; ++i) {
+      StepOnce(i == game.speed - 1);
+      if (game.options.frames >= 0 && game.frames >= game.options.frames) {
+        engine::web::StopFrames();
+        return;
+      }
+    }
+  } catch (const std::exception& e) {
+    Fail(std::string("the game stopped: ") + e.what());
+  }
+}
+
+snowlark::RunReport MakeReport(const WebGame& game) {
+  snowlark::RunReport report;
+  report.mode = "web";
+  report.frames = game.frames;
+  if (game.bot) report.runs = game.bot->RunScores();
+  report.best = snowlark::SaveData::Instance().GetHighScore();
+  const double seconds = (engine::web::NowMs() - game.firstFrameMs) / 1000.0;
+  report.simFramesPerSecond = seconds > 0 && game.frames > 1 ? static_cast<double>(game.frames - 1) / seconds : 0;
+  report.startupMs = game.firstFrameMs;  // from the page's navigation start
+  report.cpuMsPerFrame = game.cpuMs.Median();
+  report.drawCallsPerFrame = game.runDrawCalls.Median();
+  report.allocations.oursPerRunFrame =
+      game.runFrames ? static_cast<double>(game.runAllocations) / static_cast<double>(game.runFrames) : 0;
+  report.peakRssMb = engine::web::HeapMegabytes();
+  return report;
+}
+
+void Freeze(bool frozen) { g_game->frozen = frozen; }
+
+std::string ReportJson() { return MakeReport(*g_game).ToJson(); }
+
+std::string StateJson() {
+  WebGame& game = *g_game;
+  game.Refresh();
+  nlohmann::ordered_json j;
+  j["moment"] = game.Moment();
+  j["frames"] = game.frames;
+  j["best"] = snowlark::SaveData::Instance().GetHighScore();
+  j["bot_finished"] = game.bot && game.bot->Finished();
+  j["fading"] = snowlark::FadeManager::Instance() && snowlark::FadeManager::Instance()->IsProgress();
+  if (game.scene && game.scene->_player) {
+    const snowlark::Player& player = *game.scene->_player;
+    j["runner"] = {{"alive", player.IsAlive()}, {"left", player.IsLeft()}, {"moving", player.IsMoving()},
+                   {"x", player.GetTransform().Position().x}};
+  }
+  const engine::ScreenMetrics screen = game.platform->Screen();
+  j["screen"] = {{"width", screen.width}, {"height", screen.height},
+                 {"safe_area", {screen.safeArea.x, screen.safeArea.y, screen.safeArea.width, screen.safeArea.height}}};
+  return j.dump();
+}
+
+}  // namespace
+
+int main() {
+  std::vector<std::string> args;
+  std::string error;
+  if (!engine::web::PageFlags(args, &error)) {
+    engine::web::ShowFailure(error);
+    return 2;
+  }
+  // ?speed=N is the page's own: how many frames the bot plays for each frame shown.
+  int speed = 1;
+  for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] != "--speed") continue;
+    char* end = nullptr;
+    const long n = std::strtol(args[i + 1].c_str(), &end, 10);
+    if (args[i + 1].empty() || *end != '\0' || n < 1 || n > 64) {
+      engine::web::ShowFailure("?speed needs a whole number of frames from 1 to 64, not \"" + args[i + 1] + "\"");
+      return 2;
+    }
+    speed = static_cast<int>(n);
+    args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+    break;
+  }
+  for (const std::string& arg : args) {
+    if (arg.rfind("--", 0) != 0) continue;
+    if (std::find(PAGE_FLAGS.begin(), PAGE_FLAGS.end(), arg) == PAGE_FLAGS.end()) {
+      engine::web::ShowFailure("the page does not take ?" + arg.substr(2) + " (it takes autoplay, seed, runs, language, frames and speed)");
+      return 2;
+    }
+  }
+  snowlark::ParseResult parsed = snowlark::ParseProgramOptions(args);
+  if (!parsed.error.empty()) {
+    engine::web::ShowFailure(parsed.error);
+    return 2;
+  }
+
+  static WebGame game;
+  g_game = &game;
+  game.options = parsed.options;
+  if (speed > 1 && !game.options.autoplay) {
+    engine::web::ShowFailure("?speed is for the bot: it needs ?autoplay=1 too");
+    return 2;
+  }
+  game.speed = speed;
+
+  engine::web::WebPlatformOptions platformOptions;
+  if (!game.options.language.empty()) platformOptions.language = engine::LanguageFromCode(game.options.language);
+  // The bot's runs repeat for a seed only when frames advance by the same step.
+  if (game.options.autoplay) platformOptions.fixedDelta = game.options.fixedDelta;
+  game.platform = engine::web::CreateWebPlatform(platformOptions, &error);
+  if (!game.platform) {
+    engine::web::ShowFailure(error);
+    return 1;
+  }
+  engine::web::WatchDataFolder();
+  try {
+    game.engine = std::make_unique<engine::Engine>(*game.platform);
+    if (game.options.seed) game.engine->GetRandom().Seed(*game.options.seed);
+    std::string audioError;
+    game.audio = engine::web::WebAudio::Open(game.engine->Audio(), &audioError);
+    if (!game.audio) std::fprintf(stderr, "snowlark: no sound: %s; playing silently\n", audioError.c_str());
+    // The page is heard: effects are decoded as the game loads, not in the frame that first plays them.
+    if (game.audio) engine::Resources::SetDecodeShortClipsOnLoad(true);
+    snowlark::InstallGame(*game.engine);
+    if (game.options.autoplay) {
+      snowlark::AutoPlayerOptions botOptions;
+      botOptions.runs = game.options.runs;
+      botOptions.seed = game.options.seed.value_or(1);
+      game.bot = std::make_unique<snowlark::AutoPlayer>(botOptions);
+      game.bot->Install(*game.engine);
+    }
+    game.engine->Boot(snowlark::FirstScenes());
+  } catch (const std::exception& e) {
+    engine::web::ShowFailure(std::string("the game could not start: ") + e.what());
+    return 1;
+  }
+  engine::web::AnnounceStarted({&ReportJson, &StateJson, &Freeze});
+  engine::web::RunFrames(Step);
+  return 0;
+}
