@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 #include "sdk/common/StandInClock.h"
 
 namespace sdk {
 
 void StandInClock::Advance(double seconds) {
-  if (seconds > 0) _now.store(_now.load(std::memory_order_relaxed) + seconds, std::memory_order_release);
+  // Sequentially consistent with the workers' next due times: either this sees a task posted
+  // meanwhile, or the worker, woken by that post, sees the new time.
+  if (seconds > 0) _now.store(_now.load(std::memory_order_relaxed) + seconds);
+  const double now = _now.load();
   std::lock_guard lock(_mutex);
-  for (TimedWorker* worker : _workers) worker->Wake();
+  for (TimedWorker* worker : _workers)
+    if (worker->DueBy(now)) worker->Wake();
 }
 
 void StandInClock::Subscribe(TimedWorker* worker) {
@@ -23,7 +28,7 @@ void StandInClock::Unsubscribe(TimedWorker* worker) {
   std::erase(_workers, worker);
 }
 
-TimedWorker::TimedWorker() {
+TimedWorker::TimedWorker() : _nextDue(std::numeric_limits<double>::infinity()) {
   _thread = std::thread([this] { Loop(); });
   StandInClock::Subscribe(this);
 }
@@ -42,6 +47,7 @@ void TimedWorker::Post(double delaySeconds, std::function<void()> task) {
   {
     std::lock_guard lock(_mutex);
     _tasks.push(Task{StandInClock::Now() + std::max(0.0, delaySeconds), _nextSequence++, std::move(task)});
+    NoteNextDueLocked();
   }
   _wake.notify_all();
 }
@@ -49,6 +55,7 @@ void TimedWorker::Post(double delaySeconds, std::function<void()> task) {
 void TimedWorker::Clear() {
   std::unique_lock lock(_mutex);
   _tasks = {};
+  NoteNextDueLocked();
   _idle.wait(lock, [&] { return !_running; });
 }
 
@@ -68,6 +75,10 @@ void TimedWorker::Wake() {
   _wake.notify_all();
 }
 
+void TimedWorker::NoteNextDueLocked() {
+  _nextDue.store(_tasks.empty() ? std::numeric_limits<double>::infinity() : _tasks.top().due);
+}
+
 bool TimedWorker::DueLocked() const { return !_tasks.empty() && _tasks.top().due <= StandInClock::Now(); }
 
 void TimedWorker::Loop() {
@@ -77,6 +88,7 @@ void TimedWorker::Loop() {
     if (_stop) break;
     std::function<void()> run = std::move(const_cast<Task&>(_tasks.top()).run);
     _tasks.pop();
+    NoteNextDueLocked();
     _running = true;
     lock.unlock();
     run();
