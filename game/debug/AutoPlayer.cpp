@@ -18,6 +18,8 @@
 #include "game/ui/ResultView.h"
 #include "game/ui/TitleView.h"
 #include "sdk/ads/standin/AdsWindow.h"
+#include "sdk/common/StandInStage.h"
+#include "sdk/common/StandInWindow.h"
 #include "sdk/rating/standin/RatingWindow.h"
 
 namespace snowlark {
@@ -90,13 +92,31 @@ bool AutoPlayer::Tap(engine::InputState& input, engine::Vector2 at) {
 }
 
 bool AutoPlayer::PlayWindow(engine::InputState& input) {
-  engine::Rect button;
-  const bool advert = sdk::ads::standin::AdsWindow::InterstitialCloseButton(button);
-  const bool prompt = !advert && sdk::rating::standin::RatingWindow::ButtonRect(
-                                     static_cast<sdk::rating::standin::Choice>(std::clamp(_options.ratingAnswer, 0, 2)), button);
-  if (!advert && !prompt) {
+  // Only the topmost window takes the pointer: when a prompt opens over an advert, a tap on the
+  // advert's close button would land on the prompt's backdrop, so the bot answers the one on top.
+  sdk::StandInStage* stage = sdk::StandInStage::Find();
+  const sdk::StandInWindow* top = stage ? stage->TopmostModal() : nullptr;
+  if (!top) {
     _windowFrames = 0;
+    _windowSeen = nullptr;
     return false;
+  }
+  if (top != _windowSeen) {  // a new window, or one that came over the last: read it first
+    _windowSeen = top;
+    _windowFrames = 0;
+  }
+  engine::Rect button;
+  const sdk::StandInWindow* adverts = stage->GetComponent<sdk::ads::standin::AdsWindow>();
+  const sdk::StandInWindow* rating = stage->GetComponent<sdk::rating::standin::RatingWindow>();
+  const bool advert = top == adverts && sdk::ads::standin::AdsWindow::InterstitialCloseButton(button);
+  const bool prompt = !advert && top == rating &&
+                      sdk::rating::standin::RatingWindow::ButtonRect(
+                          static_cast<sdk::rating::standin::Choice>(std::clamp(_options.ratingAnswer, 0, 2)), button);
+  if (!advert && !prompt) {
+    // A window the bot does not answer (the quit dialog): it holds the input, so hands off.
+    input.SetPointerHeld(false);
+    _held = false;
+    return true;
   }
   if (_windowFrames++ == 0) {
     // A second or two on the advert before finding its close button; a little less for a prompt.

@@ -69,6 +69,7 @@ class AutoPlayer {
   int _titleFrames = 0;
   int _windowFrames = 0;     // frames the current window has been up
   int _windowWait = 0;       // frames to look at it before answering
+  const void* _windowSeen = nullptr;  // the window on top when last looked
   int _reactionFrames = 0;   // frames left before a new decision is carried out
   bool _pendingLeft = false;
   bool _decidedLeft = false;

@@ -40,6 +40,10 @@ class StandInStage final : public engine::Component, public engine::FrameStep {
   void Unregister(StandInWindow* window);
   // Whether any window takes the input now.
   bool HasModalWindow() const;
+  // The window that takes the input now (the latest of the modal ones), or null. Whoever
+  // answers a window for the player (the bot, tests) must answer this one: a tap meant for a
+  // window beneath it lands on this one.
+  StandInWindow* TopmostModal() const;
 
   void Step(engine::Engine& engine) override;
 
@@ -49,8 +53,6 @@ class StandInStage final : public engine::Component, public engine::FrameStep {
   void OnDestroy() override;
 
  private:
-  StandInWindow* TopmostModal() const;
-
   engine::ui::Canvas* _canvas = nullptr;
   std::vector<StandInWindow*> _windows;  // in the order they came; later ones on top
   bool _pointerWasHeld = false;

@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 #include "sdk/common/StandInClock.h"
 
 namespace sdk {
 
 void StandInClock::Advance(double seconds) {
-  if (seconds > 0) _now.store(_now.load(std::memory_order_relaxed) + seconds, std::memory_order_release);
+  // Sequentially consistent with the workers' next due times: either this sees a task posted
+  // meanwhile, or the worker, woken by that post, sees the new time.
+  if (seconds > 0) _now.store(_now.load(std::memory_order_relaxed) + seconds);
+  const double now = _now.load();
   std::lock_guard lock(_mutex);
-  for (TimedWorker* worker : _workers) worker->Wake();
+  for (TimedWorker* worker : _workers)
+    if (worker->DueBy(now)) worker->Wake();
 }
 
 void StandInClock::Subscribe(TimedWorker* worker) {
@@ -27,7 +32,8 @@ void StandInClock::Unsubscribe(TimedWorker* worker) {
 // The browser page has one thread: a task runs on it as soon as it falls due, from the call that
 // posts it or from the frame that moves the stand-in clock past its time. The order, and a task
 // running before the call that posted it returns, stay as on a phone.
-TimedWorker::TimedWorker() { StandInClock::Subscribe(this); }
+// The clock looks at this worker every frame (its next due time reads as always reached).
+TimedWorker::TimedWorker() : _nextDue(0) { StandInClock::Subscribe(this); }
 
 TimedWorker::~TimedWorker() {
   StandInClock::Unsubscribe(this);
@@ -63,7 +69,7 @@ bool TimedWorker::DueLocked() const { return !_tasks.empty() && _tasks.top().due
 
 void TimedWorker::Loop() {}
 #else
-TimedWorker::TimedWorker() {
+TimedWorker::TimedWorker() : _nextDue(std::numeric_limits<double>::infinity()) {
   _thread = std::thread([this] { Loop(); });
   StandInClock::Subscribe(this);
 }
@@ -82,6 +88,7 @@ void TimedWorker::Post(double delaySeconds, std::function<void()> task) {
   {
     std::lock_guard lock(_mutex);
     _tasks.push(Task{StandInClock::Now() + std::max(0.0, delaySeconds), _nextSequence++, std::move(task)});
+    NoteNextDueLocked();
   }
   _wake.notify_all();
 }
@@ -89,6 +96,7 @@ void TimedWorker::Post(double delaySeconds, std::function<void()> task) {
 void TimedWorker::Clear() {
   std::unique_lock lock(_mutex);
   _tasks = {};
+  NoteNextDueLocked();
   _idle.wait(lock, [&] { return !_running; });
 }
 
@@ -108,6 +116,10 @@ void TimedWorker::Wake() {
   _wake.notify_all();
 }
 
+void TimedWorker::NoteNextDueLocked() {
+  _nextDue.store(_tasks.empty() ? std::numeric_limits<double>::infinity() : _tasks.top().due);
+}
+
 bool TimedWorker::DueLocked() const { return !_tasks.empty() && _tasks.top().due <= StandInClock::Now(); }
 
 void TimedWorker::Loop() {
@@ -117,6 +129,7 @@ void TimedWorker::Loop() {
     if (_stop) break;
     std::function<void()> run = std::move(const_cast<Task&>(_tasks.top()).run);
     _tasks.pop();
+    NoteNextDueLocked();
     _running = true;
     lock.unlock();
     run();

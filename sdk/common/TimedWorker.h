@@ -4,6 +4,7 @@
 // posted it has returned.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -49,14 +50,21 @@ class TimedWorker {
   };
 
   void Wake();
+  // Whether a task falls due by `now`: the clock wakes only such workers, so an idle worker
+  // sleeps through the frames instead of being woken at every one.
+  bool DueBy(double now) const { return _nextDue.load() <= now; }
   void Loop();
   bool DueLocked() const;
+  void NoteNextDueLocked();
 
   mutable std::mutex _mutex;
   std::condition_variable _wake;
   std::condition_variable _idle;
   std::priority_queue<Task, std::vector<Task>, Later> _tasks;
   uint64_t _nextSequence = 0;
+  // The earliest task's due time, infinity when none waits. Written under _mutex, read by the
+  // clock without it; it may be early (a needless wake-up), never late.
+  std::atomic<double> _nextDue;
   bool _running = false;
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
   bool _stop = false;

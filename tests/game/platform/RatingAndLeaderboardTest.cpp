@@ -11,6 +11,9 @@
 #include "engine/app/Application.h"
 #include "game/debug/AutoPlayer.h"
 #include "game/ui/TitleView.h"
+#include "sdk/ads/InterstitialAd.h"
+#include "sdk/ads/standin/AdsWindow.h"
+#include "sdk/common/StandInStage.h"
 #include "sdk/leaderboard/Leaderboard.h"
 #include "sdk/rating/RatingPrompt.h"
 #include "sdk/rating/standin/RatingWindow.h"
@@ -147,6 +150,46 @@ TEST_F(BotRatingTest, TheBotAnswersRemindMeLaterAndPlaysOn) {
   EXPECT_EQ(RatingStore::Instance().Counter(), 1);
   EXPECT_EQ(RatingStore::Instance().StoredAnswer(), sdk::rating::standin::Answer::None);
   EXPECT_TRUE(h->Platform().OpenedUrls().empty());
+}
+
+// An interstitial that opens late (its thread was slow) is still up on the title when the rating
+// prompt comes over it. The prompt takes the input, so the bot answers it first and then closes
+// the advert; a tap on the advert's close button would only land on the prompt's backdrop.
+TEST_F(BotRatingTest, ThePromptOverAnAdvertIsAnsweredFirstThenTheAdvertClosed) {
+  h->Boot(snowlark::FirstScenes());
+  ASSERT_TRUE(StepUntil([] { return gametest::Find<snowlark::TitleView>() && gametest::Find<snowlark::TitleView>()->IsVisible(); }, 10));
+  sdk::ads::InterstitialAd advert("interstitial-under-the-prompt");
+  advert.LoadAd(sdk::ads::AdRequest::Builder().Build());
+  StepAndSettle(1);
+  advert.Show();
+  StepAndSettle(0.5);
+  engine::Rect r;
+  ASSERT_TRUE(sdk::ads::standin::AdsWindow::InterstitialCloseButton(r));
+  for (int i = 0; i < RatingStore::PROMPT_AFTER_EVENTS; ++i) sdk::rating::RatingPrompt::IncrementCustomEventCount();
+  sdk::rating::RatingPrompt::ShowPromptIfConditionsMet("t", "m", "r", "p", "n");
+  h->Step();
+  sdk::StandInStage* stage = sdk::StandInStage::Find();
+  ASSERT_NE(stage, nullptr);
+  ASSERT_TRUE(RatingWindow::ButtonRect(Choice::Postpone, r));
+  ASSERT_EQ(stage->TopmostModal(), static_cast<sdk::StandInWindow*>(stage->GetComponent<RatingWindow>()));
+
+  snowlark::AutoPlayerOptions options;
+  options.runs = 0;  // only the windows: it presses nothing on the title
+  options.ratingAnswer = static_cast<int>(Choice::Postpone);
+  snowlark::AutoPlayer bot(options);
+  bot.Install(h->GetEngine());
+  bool promptGoneFirst = false;
+  for (int frame = 0; frame < 60 * 10 && stage->HasModalWindow(); ++frame) {
+    h->Step();
+    ASSERT_TRUE(Network().WaitIdle());
+    if (!RatingStore::Instance().PromptShowing() && sdk::ads::standin::AdsWindow::InterstitialCloseButton(r)) promptGoneFirst = true;
+  }
+  EXPECT_FALSE(stage->HasModalWindow());
+  EXPECT_FALSE(RatingStore::Instance().PromptShowing());
+  EXPECT_FALSE(sdk::ads::standin::AdsWindow::InterstitialCloseButton(r));
+  EXPECT_TRUE(promptGoneFirst);
+  EXPECT_EQ(RatingStore::Instance().Counter(), 0);  // "remind me later" starts the count again
+  EXPECT_EQ(RatingStore::Instance().StoredAnswer(), sdk::rating::standin::Answer::None);
 }
 
 class LeaderboardTest : public gametest::PlatformFixture {};

@@ -15,6 +15,7 @@
 #include "game/ui/OptionView.h"
 #include "game/ui/TitleScene.h"
 #include "game/ui/TitleView.h"
+#include "tests/game/platform/PlatformFixture.h"
 #include "tests/game/ui/GameTestKit.h"
 
 namespace gametest {
@@ -33,7 +34,9 @@ class TitleSceneFixture : public ::testing::Test {
   snowlark::OptionView* option = nullptr;
 
   void SetUp() override {
-    snowlark::SaveData::Instance().ResetForNewProcess();
+    // The stand-ins outlive a test: a rating prompt an earlier test left up, or the runs it
+    // counted, would bring the prompt over this title and take its taps.
+    ResetPlatformServices();
     snowlark::InstallGame(h.GetEngine());
     h.Boot({"TitleScene"});
     h.Step();
@@ -44,7 +47,7 @@ class TitleSceneFixture : public ::testing::Test {
     option = title->_optionView;
     Settle();
   }
-  void TearDown() override { snowlark::SaveData::Instance().ResetForNewProcess(); }
+  void TearDown() override { ResetPlatformServices(); }
 
   void Settle() { h.StepSeconds(SETTLE_SECONDS); }
   void LetSoundsEnd() { h.StepSeconds(SOUND_SECONDS); }
