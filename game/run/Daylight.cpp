@@ -1,6 +1,7 @@
 #include "game/run/Daylight.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -39,10 +40,11 @@ void Daylight::Apply(float metres) {
     _sun->SetIntensity(look.intensity);
     _sun->SetAmbientColor(look.ambient);
   }
-  if (_snow) {
+  if (_snow && (_snowAppliedAt < 0 || std::abs(metres - _snowAppliedAt) >= SNOW_STEP || metres >= DUSK_DISTANCE)) {
+    _snowAppliedAt = metres;
     _snow->SetEmissionRate(look.snowfall);
     _snow->SetWind(look.wind);
-    _snow->SetStartColor(Mix(engine::Color::White(), look.light, SNOW_TINT));
+    _snow->SetStartColor(Mix(FLAKE, {look.light.r, look.light.g, look.light.b, FLAKE.a}, SNOW_TINT));
     // Upwind by half a flake's drift, so the fall stays centred on the track.
     const engine::Vector3 drift = look.wind * (_snow->StartLifetime() * 0.5f);
     _snow->GetTransform().SetPosition({_snowHome.x - drift.x, _snowHome.y, _snowHome.z - drift.z});

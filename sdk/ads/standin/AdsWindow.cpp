@@ -131,8 +131,8 @@ void AdsWindow::Awake() {
   _rectangle = MakeBanner("AdRectangle", AdSize::MediumRectangle(), "Advertisement\n300 × 250");
   _fullScreen = MakeFullScreen("AdInterstitial", "Interstitial advertisement", "Close it to go back to the game");
   _interstitialClose = MakeCloseButton(_fullScreen);
-  BuildRewardedVideo();
-  BuildOpenedAdvert();  // last: drawn over the rest
+  // The rewarded video and the opened advert are made when first needed (most sessions never
+  // see them; every object on the stage is one more for the engine's lookups each frame).
   stage.Register(this);
 }
 
@@ -180,16 +180,22 @@ void AdsWindow::Update() {
   _interstitial = _screen.interstitial;
   _rewarded = _screen.rewarded;
   _openedBanner = _screen.openedBanner;
-  const float close = ui::DpToCanvas(CLOSE_SIZE_DP);
-  for (CloseButton* button : {&_interstitialClose, &_videoClose, &_openedClose}) {
+  if ((_rewarded || _openedBanner) && !_videoWindow) {
+    BuildRewardedVideo();
+    BuildOpenedAdvert();  // after the video: an advert opened over it is drawn over it
+  }
+  if (const CloseButton* button = TopClose()) {
+    const float close = ui::DpToCanvas(CLOSE_SIZE_DP);
     button->rect->SetSizeDelta({close, close});
-    button->pressLook->GetSceneObject().SetActive(_press == Press::Close && button == TopClose());
+    button->pressLook->GetSceneObject().SetActive(_press == Press::Close);
   }
   if (_rewarded) ShowCountdown();
   else _countdownShown = -2;
   _fullScreen->GetSceneObject().SetActive(_interstitial != nullptr);
-  _videoWindow->GetSceneObject().SetActive(_rewarded != nullptr);
-  _openedWindow->GetSceneObject().SetActive(_openedBanner != nullptr);
+  if (_videoWindow) {
+    _videoWindow->GetSceneObject().SetActive(_rewarded != nullptr);
+    _openedWindow->GetSceneObject().SetActive(_openedBanner != nullptr);
+  }
 }
 
 bool AdsWindow::Claims(engine::Vector2 position) const {

@@ -42,7 +42,7 @@ TEST(DaylightLook, SnowGetsThickerAndWindierTowardsDusk) {
     const Daylight::Look look = Daylight::At(m);
     EXPECT_GE(look.snowfall, previous) << "thinner again at " << m << " m";
     EXPECT_LE(look.snowfall, Daylight::DUSK.snowfall) << "past the densest at " << m << " m";
-    EXPECT_LT(look.snowfall - previous, 1.0f) << "a jump at " << m << " m";
+    EXPECT_LT(look.snowfall - previous, (Daylight::DUSK.snowfall - Daylight::MORNING.snowfall) * 0.02f) << "a jump at " << m << " m";
     EXPECT_LE(look.wind.Magnitude(), Daylight::DUSK.wind.Magnitude() + 1e-5f) << m;
     previous = look.snowfall;
   }
