@@ -102,17 +102,17 @@ engine::ParticleSystem* BuildSnowfall() {
   constexpr float FALL_SPEED = 1.1f;  // metres per second in still air
   constexpr float LIFETIME = HEIGHT / FALL_SPEED;
   SceneObject* snow = SceneObject::Create("Snowfall");
-  snow->GetTransform().SetPosition({0, HEIGHT, 7.0f});
+  snow->GetTransform().SetPosition({0, HEIGHT, 10.5f});  // from just ahead of the runner into the fog
   snow->GetTransform().SetEulerAngles({90, 0, 0});  // its forward points down; its y along the track
   auto* particles = snow->AddComponent<engine::ParticleSystem>();
   particles->SetSimulationSpace(engine::ParticleSystem::SimulationSpace::World);
   particles->SetCullingMode(engine::ParticleSystem::CullingMode::PauseWhenUnseen);
   particles->SetPrewarm(true);
   particles->SetRandomSeed(0x5a0f1a4e);
-  particles->SetEmitterBox({10.0f, 22.0f, 0.4f});  // across, along the track, deep
+  particles->SetEmitterBox({10.0f, 20.0f, 0.4f});  // across, along the track, deep
   particles->SetStartSpeed(FALL_SPEED);
   particles->SetStartLifetime(LIFETIME);
-  particles->SetStartSize(0.05f, 0.11f);
+  particles->SetStartSize(0.05f, 0.09f);
   particles->SetEmissionRate(Daylight::MORNING.snowfall);
   // Room for the densest fall: nothing is dropped and nothing grows while it runs.
   particles->SetMaxParticles(static_cast<int>(Daylight::DUSK.snowfall * LIFETIME) + 16);
