@@ -27,9 +27,9 @@ class Daylight : public engine::Component {
     engine::Vector3 wind;  // metres per second: across the track and towards the runner
   };
   static constexpr Look MORNING{{0.70f, 0.82f, 0.95f, 1}, {1.0f, 0.97f, 0.9f, 1}, {0.55f, 0.62f, 0.75f, 1}, 0.85f,
-                                50.0f, {0.15f, 0.0f, -0.2f}};
+                                70.0f, {0.15f, 0.0f, -0.2f}};
   static constexpr Look DUSK{{0.86f, 0.66f, 0.66f, 1}, {1.0f, 0.72f, 0.52f, 1}, {0.46f, 0.44f, 0.62f, 1}, 0.75f,
-                             150.0f, {1.0f, 0.0f, -0.8f}};
+                             180.0f, {1.0f, 0.0f, -0.8f}};
   // A flake's own colour, a little bluer than the snow on the ground so it reads against it,
   // and how much of the sunlight's colour it takes on.
   static constexpr engine::Color FLAKE{0.80f, 0.87f, 1.0f, 0.95f};
