@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "sdk/common/StandInClock.h"
@@ -22,6 +23,11 @@ constexpr engine::Color FULL_GROUND{0.10f, 0.10f, 0.12f, 1.0f};
 constexpr engine::Color FULL_CARD{0.98f, 0.93f, 0.70f, 1.0f};
 constexpr engine::Color LINK_GROUND{0.55f, 0.45f, 0.20f, 1.0f};
 constexpr float CLOSE_SIZE_DP = 48;
+
+bool Fits(AdSize size) {
+  const engine::Vector2 screen = engine::ui::Canvas::Size();
+  return ui::DpToCanvas(static_cast<float>(size.width)) <= screen.x + 0.5f && ui::DpToCanvas(static_cast<float>(size.height)) <= screen.y + 0.5f;
+}
 
 AdsWindow* FindWindow() {
   StandInStage* stage = StandInStage::Find();
@@ -170,6 +176,9 @@ void AdsWindow::ShowCountdown() {
 
 void AdsWindow::Update() {
   AdsNetwork::Instance().Snapshot(_screen);
+  // As a real banner view does, one larger than the screen shows nothing (and takes no touch).
+  _screen.banner = _screen.banner && Fits(_banner.size);
+  _screen.rectangle = _screen.rectangle && Fits(_rectangle.size);
   // Sizes follow the screen: dp stay dp whatever the window's size.
   if (_screen.banner) Place(_banner);
   if (_screen.rectangle) Place(_rectangle);

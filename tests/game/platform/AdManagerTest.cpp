@@ -354,6 +354,39 @@ TEST_F(AdManagerTest, BannerPressLetGoOffItOpensNothingAndAHiddenBannerTakesNoTo
   banner.Destroy();
 }
 
+// A window smaller than the advert: as a real banner view does, it shows nothing there and
+// the game beneath keeps every touch (on a 200 x 200 window a rectangle would cover it all).
+class SmallWindowAdsTest : public gametest::PlatformFixture {
+ protected:
+  static engine::testing::HarnessOptions Small() {
+    engine::testing::HarnessOptions options = gametest::GameOptions();
+    options.width = options.height = 200;
+    return options;
+  }
+  SmallWindowAdsTest() : PlatformFixture(Small()) {}
+};
+
+TEST_F(SmallWindowAdsTest, AnAdvertLargerThanTheScreenIsNotShownAndTakesNoTouch) {
+  h->Boot({"InitializeScene"});
+  h->Step();
+  sdk::ads::BannerView rectangle("unit", sdk::ads::AdSize::MediumRectangle(), sdk::ads::AdPosition::Bottom);
+  rectangle.LoadAd(sdk::ads::AdRequest::Builder().Build());
+  StepAndSettle(1);
+  sdk::ads::standin::ScreenState screen;
+  Network().Snapshot(screen);
+  ASSERT_TRUE(screen.rectangle) << "loaded and not hidden";
+  engine::Rect rect;
+  EXPECT_FALSE(sdk::ads::standin::AdsWindow::BannerRect(true, rect));
+  auto* probe = engine::SceneObject::Create("Probe")->AddComponent<PointerProbe>();
+  h->PointerDown({100, 100});
+  h->Step(2);
+  h->PointerUp();
+  h->Step();
+  EXPECT_EQ(probe->heldFrames, 2);
+  EXPECT_EQ(Network().BannersOpened(), 0);
+  rectangle.Destroy();
+}
+
 TEST_F(AdManagerTest, RewardedVideoIsDrawnWithItsCountdownAndRewardsOnlyWhenWatchedToTheEnd) {
   struct Case {
     const char* name;
