@@ -48,3 +48,19 @@ test('holding the touch moves the runner left, letting go moves it back', async 
   await finger.release();
   await waitForState(page, (s) => s.runner && !s.runner.left && s.runner.x > 0, 'the runner back in the right lane', 20000);
 });
+
+// The debug overlay's CPU figures in the page: with timing on, each frame's update and render
+// (the engine's render stage and the page's own drawing) are measured; off, nothing is.
+test('the page times each frame\'s update and render when asked', async () => {
+  await page.evaluate(() => window.snowlark.timeFrames(true));
+  const samples = [];
+  for (let i = 0; i < 10; ++i) {
+    await page.waitForTimeout(100);
+    samples.push((await gameState(page)).frame_timing_ms);
+  }
+  await page.evaluate(() => window.snowlark.timeFrames(false));
+  for (const s of samples) assert.ok(s && s.update > 0 && s.render > 0 && s.render < 1000, JSON.stringify(samples));
+  const renders = samples.map((s) => s.render).sort((a, b) => a - b);
+  console.log(`frame timing in the page (ms): render median ${renders[5].toFixed(3)}, update ${samples[5].update.toFixed(3)}`);
+  assert.equal((await gameState(page)).frame_timing_ms, undefined);
+});
