@@ -59,8 +59,10 @@ test('the page times each frame\'s update and render when asked', async () => {
     samples.push((await gameState(page)).frame_timing_ms);
   }
   await page.evaluate(() => window.snowlark.timeFrames(false));
-  for (const s of samples) assert.ok(s && s.update > 0 && s.render > 0 && s.render < 1000, JSON.stringify(samples));
-  const renders = samples.map((s) => s.render).sort((a, b) => a - b);
-  console.log(`frame timing in the page (ms): render median ${renders[5].toFixed(3)}, update ${samples[5].update.toFixed(3)}`);
+  // The page's clock ticks in 0.1 ms steps, so a quick frame can read 0; most cannot.
+  for (const s of samples) assert.ok(s && s.update >= 0 && s.render >= 0 && s.render < 1000, JSON.stringify(samples));
+  const median = (key) => samples.map((s) => s[key]).sort((a, b) => a - b)[5];
+  assert.ok(median('render') > 0, `the render is timed: ${JSON.stringify(samples)}`);
+  console.log(`frame timing in the page (ms): render median ${median('render').toFixed(2)}, update median ${median('update').toFixed(2)}`);
   assert.equal((await gameState(page)).frame_timing_ms, undefined);
 });
