@@ -76,6 +76,7 @@ test('the bot plays the same run for a seed in the browser as on the desktop', {
   execFileSync(DESKTOP, ['--headless', '--autoplay', '--seed', '3', '--runs', '1', '--size', '390x844', '--data-dir', dataDir, '--report', report],
     { stdio: ['ignore', 'ignore', 'inherit'] });
   const desktopRuns = JSON.parse(readFileSync(report, 'utf8')).runs;
+  console.log(`seed 3, run 1: browser ${browserRuns[0] / 10} m, desktop ${desktopRuns[0] / 10} m`);
   assert.deepEqual(browserRuns, desktopRuns, `seed 3: the browser's run ${browserRuns} against the desktop's ${desktopRuns} (tenths of a metre)`);
 });
 
