@@ -187,8 +187,8 @@ void ParticleSystem::SetWind(Vector3 unitsPerSecond) {
 }
 
 void ParticleSystem::SetRandomSeed(uint64_t seed) {
-  if (!_ownRandom) _ownRandom = std::make_unique<RandomSource>();
-  _ownRandom->Seed(seed);
+  if (_ownRandom) _ownRandom->Seed(seed);
+  else _ownRandom = std::make_unique<RandomSource>(seed);
 }
 
 void ParticleSystem::SetMaxParticles(int count) {
