@@ -246,7 +246,11 @@ TEST_P(PlatformScreensTest, BannersDialogsPromptAndInterstitialAreDrawnWhereAPla
   ASSERT_TRUE(sdk::ads::standin::AdsWindow::InterstitialCloseButton(closeInterstitial));
   Tap(closeInterstitial);
 
-  // The rewarded video: full screen, counting down to its reward.
+  // The rewarded video: full screen, counting down to its reward. Quick to load and open, as
+  // every frame here is drawn in full.
+  sdk::ads::standin::NetworkSettings quick = sdk::ads::standin::AdsNetwork::Instance().Settings();
+  quick.fillDelay = quick.openDelay = 1.0 / 60.0;
+  sdk::ads::standin::AdsNetwork::Instance().Configure(quick);
   snowlark::AdManager* ads = snowlark::AdManager::Instance();
   ASSERT_TRUE(ads->LoadRewardBasedVideo());
   ASSERT_TRUE(FramesUntil([&] { return ads->IsRewardBasedVideoLoaded(); }, 3));
