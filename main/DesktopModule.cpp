@@ -45,8 +45,12 @@ std::string DesktopModule::PathBesideProgram(std::string* error) {
 
 engine::sdl::CreateScreenBackendFunction DesktopModule::Load(const std::string& path, std::string* error) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    if (error) *error = Failed(path, ec ? ec.message() : std::filesystem::exists(path) ? "not a regular file" : "no such file (it is built beside the program)");
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (status.type() != std::filesystem::file_type::regular) {
+    if (error)
+      *error = Failed(path, status.type() == std::filesystem::file_type::not_found ? "no such file (it is built beside the program)"
+                            : ec                                                  ? ec.message()
+                                                                                  : "not a regular file");
     return nullptr;
   }
   // Every symbol is bound now, so a module that does not fit this program fails here, with the
