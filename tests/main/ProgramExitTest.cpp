@@ -197,4 +197,19 @@ TEST_F(ProgramExitTest, AMissingOrForeignDesktopModuleIsNamedAndRefusedWhileHead
   }
 }
 
+// The desktop module keeps the program's one heap counter and its marks around driver calls: what
+// the GL driver allocates inside its calls during a run counts as the driver's, not as ours (a
+// module with its own copy of the marks would count the driver's hundreds a frame as ours).
+TEST_F(ProgramExitTest, OffscreenRunFramesTellTheDriversAllocationsFromOurs) {
+  // A small frame, and just long enough for the bot to be running for a while.
+  const Outcome outcome = Run({"--offscreen", "--autoplay", "--frames", "500", "--seed", "3", "--size", "90x160", "--report", "run.json"});
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+  const auto report = nlohmann::json::parse(ReadText(dir + "/run.json"));
+  if (report.at("mode") != "offscreen") GTEST_SKIP() << "no offscreen drawing here: " << outcome.err;
+  ASSERT_GT(report.at("draw_calls_per_frame").get<double>(), 0) << "the bot never ran: " << outcome.err;
+  const double ours = report.at("allocations_per_run_frame"), driver = report.at("driver_allocations_per_run_frame");
+  EXPECT_GT(driver, 0);
+  EXPECT_LT(ours, driver);
+}
+
 }  // namespace
