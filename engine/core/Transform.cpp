@@ -25,6 +25,7 @@ const Transform::WorldPlacement& Transform::World() const {
     // The same arithmetic as walking the chain each time: the parent's world placement, then
     // this one's local values through it.
     const WorldPlacement& parent = _parent->World();
+    _parent->_childrenStale = false;
     const bool plainParent = _parent->_identityRoot;
     _world.lossyScale = Vector3::Scale(parent.lossyScale, _localScale);
     _world.rotation = plainParent ? _localRotation : parent.rotation * _localRotation;

@@ -98,6 +98,10 @@ class Transform {
   void InvalidateWorld() {
     if (_worldStale) return;
     _worldStale = true;
+    // Children whose placement nobody has read since the last change are stale already; a tile
+    // that moves every frame then touches none of its parts.
+    if (_childrenStale) return;
+    _childrenStale = true;
     for (Transform* child : _children) child->InvalidateWorld();
   }
 
@@ -108,6 +112,7 @@ class Transform {
   Vector3 _localScale{1, 1, 1};
   bool _identityRoot = true;  // IsIdentityRoot(), kept up to date by every change
   mutable bool _worldStale = true;
+  mutable bool _childrenStale = true;  // every child's _worldStale is set (cleared when one is read)
   SceneObject* _owner;
   std::vector<Transform*> _children;
   mutable WorldPlacement _world{};
