@@ -35,6 +35,22 @@ const Transform::WorldPlacement& Transform::World() const {
   return _world;
 }
 
+Vector3 Transform::WorldPosition() const { return World().position; }
+
+Quaternion Transform::WorldRotation() const { return World().rotation; }
+
+void Transform::SetPositionThroughParent(Vector3 world) { SetLocalPosition(_parent->InverseTransformPoint(world)); }
+
+void Transform::MarkWorldStale() const {
+  _worldStale = true;
+  // Children whose placement nobody has read since the last change are stale already; a tile
+  // that moves every frame then touches none of its parts.
+  if (_childrenStale) return;
+  _childrenStale = true;
+  for (Transform* child : _children)
+    if (!child->_worldStale) child->MarkWorldStale();
+}
+
 void Transform::SetRotation(Quaternion world) {
   SetLocalRotation((!_parent || _parent->_identityRoot) ? world : _parent->Rotation().Inverse() * world);
 }
