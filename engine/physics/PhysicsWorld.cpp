@@ -87,6 +87,11 @@ PhysicsWorld::Contact PhysicsWorld::MakeContact(Collider& a, Collider& b) {
 
 void PhysicsWorld::Step(Engine& engine) {
   (void)engine;
+  if (_bodies.empty()) {
+    // No pair can report without a body: nothing touches, nothing begins.
+    _touching.clear();
+    return;
+  }
   GatherEntries();
   FindOverlaps();
   CollectBegun();
