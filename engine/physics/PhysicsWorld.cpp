@@ -139,6 +139,9 @@ void PhysicsWorld::FindOverlaps() {
       Collider& cj = *_colliders[j];
       if (!ci._trigger && !cj._trigger) continue;
       const Entry& a = Shaped(i);
+      // Most obstacles are far from the runner: a loose box rules them out before their exact
+      // shape is worked out.
+      if (!ej.shaped && !a.bounds.Intersects(cj.LooseBounds())) continue;
       const Entry& b = Shaped(j);
       if (!a.bounds.Intersects(b.bounds) || !ShapesOverlap(a.shape, b.shape)) continue;
       _overlaps.push_back(MakeContact(ci, cj));
