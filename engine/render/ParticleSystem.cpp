@@ -15,6 +15,8 @@ namespace engine {
 
 ParticleSystem::ParticleSystem() { _particles.reserve(DEFAULT_MAX_PARTICLES); }
 
+ParticleSystem::~ParticleSystem() = default;
+
 void ParticleSystem::Awake() {
   if (_playOnAwake) Play();
 }
@@ -23,20 +25,45 @@ void ParticleSystem::OnEnable() { Engine::Current().GetRenderWorld().ParticleSys
 
 void ParticleSystem::OnDisable() { Engine::Current().GetRenderWorld().ParticleSystems().Remove(*this); }
 
-void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
+void ParticleSystem::Update() {
+  if (_culling == CullingMode::PauseWhenUnseen) {
+    const bool seen = _gathered;
+    _gathered = false;
+    if (!seen) {
+      // Out of sight: nothing moves, and the next view starts with a fresh sky.
+      _prewarmDue = _prewarm;
+      return;
+    }
+  }
+  Simulate(Time::DeltaTime());
+}
 
 void ParticleSystem::Play() {
   if (_playing) return;
   _playing = true;
   _emitCredit = 0.0;
+  _prewarmDue = _prewarm;
 }
 
 void ParticleSystem::Stop() { _playing = false; }
 
 void ParticleSystem::Simulate(float seconds) {
   if (!(seconds > 0.0f) || !std::isfinite(seconds)) return;  // paused (or nonsense)
+  if (_prewarmDue && _playing) RunPrewarm();
+  _prewarmDue = false;
   AgeParticles(seconds);
   if (_playing) Emit(seconds);
+}
+
+void ParticleSystem::RunPrewarm() {
+  _particles.clear();
+  _emitCredit = 0.0;
+  // A lifetime in coarse steps: the particles come out where a steady stream would have them.
+  const int steps = static_cast<int>(std::ceil(std::min(_startLifetime, 60.0f) / PREWARM_STEP));
+  for (int i = 0; i < steps; ++i) {
+    AgeParticles(PREWARM_STEP);
+    Emit(PREWARM_STEP);
+  }
 }
 
 void ParticleSystem::AgeParticles(float seconds) {
@@ -50,7 +77,7 @@ void ParticleSystem::AgeParticles(float seconds) {
       _particles.pop_back();
       continue;
     }
-    p.position += p.velocity * seconds;
+    p.position += (p.velocity + _wind) * seconds;
     ++i;
   }
 }
@@ -84,20 +111,28 @@ Particle ParticleSystem::MakeParticle(float age) const {
     p.velocity = t.Forward() * _startSpeed;
     p.position = t.TransformPoint(offset);
   }
-  p.position += p.velocity * age;
-  p.size = Random::Range(_startSizeMin, _startSizeMax);
+  p.position += (p.velocity + _wind) * age;
+  p.size = RandomRange(_startSizeMin, _startSizeMax);
   p.age = age;
   p.lifetime = _startLifetime;
   return p;
 }
 
+float ParticleSystem::RandomRange(float minInclusive, float maxInclusive) const {
+  return _ownRandom ? _ownRandom->Range(minInclusive, maxInclusive) : Random::Range(minInclusive, maxInclusive);
+}
+
 Vector3 ParticleSystem::RandomOffset() const {
+  if (_shape == EmitterShape::Box) {
+    const Vector3 half = _emitterBox * 0.5f;
+    return {RandomRange(-half.x, half.x), RandomRange(-half.y, half.y), RandomRange(-half.z, half.z)};
+  }
   if (_emitterRadius <= 0.0f) return {};
   // Uniform in the ball: a uniform direction and a cube-root distance.
-  const float z = Random::Range(-1.0f, 1.0f);
-  const float phi = Random::Range(0.0f, 2.0f * Mathf::PI);
+  const float z = RandomRange(-1.0f, 1.0f);
+  const float phi = RandomRange(0.0f, 2.0f * Mathf::PI);
   const float ring = std::sqrt(std::max(0.0f, 1.0f - z * z));
-  const float r = _emitterRadius * std::cbrt(Random::Value());
+  const float r = _emitterRadius * std::cbrt(RandomRange(0.0f, 1.0f));
   return Vector3{ring * std::cos(phi), ring * std::sin(phi), z} * r;
 }
 
@@ -131,7 +166,29 @@ void ParticleSystem::SetStartLifetime(float seconds) {
 }
 
 void ParticleSystem::SetEmitterRadius(float radius) {
-  if (CheckSetting(radius, false, "emitter radius")) _emitterRadius = radius;
+  if (!CheckSetting(radius, false, "emitter radius")) return;
+  _emitterRadius = radius;
+  _shape = EmitterShape::Sphere;
+}
+
+void ParticleSystem::SetEmitterBox(Vector3 size) {
+  if (!CheckSetting(size.x, false, "emitter box width") || !CheckSetting(size.y, false, "emitter box height") ||
+      !CheckSetting(size.z, false, "emitter box depth"))
+    return;
+  _emitterBox = size;
+  _shape = EmitterShape::Box;
+}
+
+void ParticleSystem::SetWind(Vector3 unitsPerSecond) {
+  if (!CheckSetting(unitsPerSecond.x, true, "wind") || !CheckSetting(unitsPerSecond.y, true, "wind") ||
+      !CheckSetting(unitsPerSecond.z, true, "wind"))
+    return;
+  _wind = unitsPerSecond;
+}
+
+void ParticleSystem::SetRandomSeed(uint64_t seed) {
+  if (_ownRandom) _ownRandom->Seed(seed);
+  else _ownRandom = std::make_unique<RandomSource>(seed);
 }
 
 void ParticleSystem::SetMaxParticles(int count) {

@@ -47,8 +47,10 @@ void SceneView::Gather(const RenderWorld& world) {
   }
 
   _particles.clear();
-  for (const ParticleSystem* p : world.ParticleSystems().Items()) {
-    if (p->ParticleCount() == 0 || !p->IsActiveAndEnabled()) continue;
+  for (ParticleSystem* p : world.ParticleSystems().Items()) {
+    if (!p->IsActiveAndEnabled()) continue;
+    p->NoteGathered();  // one that pauses unseen simulates in the next frame step
+    if (p->ParticleCount() == 0) continue;
     const bool local = p->Space() == ParticleSystem::SimulationSpace::Local;
     _particles.push_back({p, local ? LocalToWorldMatrix(p->GetTransform()) : Matrix4x4::Identity()});
   }

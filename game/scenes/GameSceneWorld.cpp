@@ -94,6 +94,31 @@ void BuildScenery() {
   MakePart("Field", &hills->GetTransform(), Meshes::Box(), palette::SnowShade, {0, -0.2f, 20}, {40, 0.2f, 70});
 }
 
+// Snow falling over the track, from above the view to the ground. Weather, not play: it runs
+// only where it is drawn and on a random stream of its own, so a seeded run plays the same with
+// or without a screen. Its rate, wind and tint follow the distance through the Daylight.
+engine::ParticleSystem* BuildSnowfall() {
+  constexpr float HEIGHT = 6.5f;      // metres above the track where the flakes start
+  constexpr float FALL_SPEED = 1.1f;  // metres per second in still air
+  constexpr float LIFETIME = HEIGHT / FALL_SPEED;
+  SceneObject* snow = SceneObject::Create("Snowfall");
+  snow->GetTransform().SetPosition({0, HEIGHT, 10.5f});  // from just ahead of the runner into the fog
+  snow->GetTransform().SetEulerAngles({90, 0, 0});  // its forward points down; its y along the track
+  auto* particles = snow->AddComponent<engine::ParticleSystem>();
+  particles->SetSimulationSpace(engine::ParticleSystem::SimulationSpace::World);
+  particles->SetCullingMode(engine::ParticleSystem::CullingMode::PauseWhenUnseen);
+  particles->SetPrewarm(true);
+  particles->SetRandomSeed(0x5a0f1a4e);
+  particles->SetEmitterBox({10.0f, 20.0f, 0.4f});  // across, along the track, deep
+  particles->SetStartSpeed(FALL_SPEED);
+  particles->SetStartLifetime(LIFETIME);
+  particles->SetStartSize(0.05f, 0.09f);
+  particles->SetEmissionRate(Daylight::MORNING.snowfall);
+  // Room for the densest fall: nothing is dropped and nothing grows while it runs.
+  particles->SetMaxParticles(static_cast<int>(Daylight::DUSK.snowfall * LIFETIME) + 16);
+  return particles;
+}
+
 void BuildRunner(GameSceneWorld& world) {
   SceneObject* runner = SceneObject::Create("Player");
   runner->GetTransform().SetPosition({0.5f, 0.5f, 0});
@@ -219,7 +244,9 @@ GameSceneWorld BuildGameSceneWorld() {
   light->SetIntensity(0.85f);
   light->SetAmbientColor({0.55f, 0.62f, 0.75f});
   // The same morning look, then moving towards dusk as the run goes on.
-  sun->AddComponent<Daylight>()->_camera = camera;
+  auto* daylight = sun->AddComponent<Daylight>();
+  daylight->_camera = camera;
+  daylight->_snow = BuildSnowfall();
 
   world.groundRoot = SceneObject::Create("Ground");
   // A piece of ground placed in the scene for the level designer; hidden once the run lays its own.

@@ -44,6 +44,7 @@ void StandInStage::OnDestroy() {
   if (_registered) engine::Engine::Current().RemoveFrameStep(engine::FrameStage::Input, this);
   _registered = false;
   _windows.clear();
+  _claimant = nullptr;
 }
 
 engine::Transform& StandInStage::CanvasRoot() const { return _canvas->GetTransform(); }
@@ -52,7 +53,29 @@ void StandInStage::Register(StandInWindow* window) {
   if (std::find(_windows.begin(), _windows.end(), window) == _windows.end()) _windows.push_back(window);
 }
 
-void StandInStage::Unregister(StandInWindow* window) { std::erase(_windows, window); }
+void StandInStage::Unregister(StandInWindow* window) {
+  std::erase(_windows, window);
+  if (_claimant == window) _claimant = nullptr;
+}
+
+StandInWindow* StandInStage::WindowClaiming(engine::Vector2 position) const {
+  for (auto it = _windows.rbegin(); it != _windows.rend(); ++it)
+    if ((*it)->Claims(position)) return *it;
+  return nullptr;
+}
+
+bool StandInStage::StepClaimedPress(engine::InputState& input, bool held) {
+  const bool pressed = held && !_pointerWasHeld;
+  if (pressed) _claimant = WindowClaiming(input.PointerPosition());
+  if (!_claimant) return false;
+  const bool released = !held;
+  StandInWindow* window = _claimant;
+  if (released) _claimant = nullptr;
+  window->OnPointer(input.PointerPosition(), pressed, released);
+  _pointerWasHeld = held;
+  input.SetPointer(false, NOWHERE);
+  return true;
+}
 
 StandInWindow* StandInStage::TopmostModal() const {
   for (auto it = _windows.rbegin(); it != _windows.rend(); ++it)
@@ -70,9 +93,11 @@ void StandInStage::Step(engine::Engine& engine) {
   StandInWindow* window = TopmostModal();
   if (!window) {
     _pressInWindow = false;
+    if (StepClaimedPress(input, held)) return;
     _pointerWasHeld = held;
     return;
   }
+  _claimant = nullptr;  // a window that came up over a press ends it
   // Only a press that begins while the window is up is the window's; a finger already down
   // when it opened is let go for the game and ignored.
   const bool pressed = held && !_pointerWasHeld;

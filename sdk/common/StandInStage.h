@@ -11,6 +11,9 @@
 #include "engine/runtime/Engine.h"
 #include "engine/core/SceneObject.h"
 
+namespace engine {
+class InputState;
+}
 namespace engine::ui {
 class Canvas;
 }
@@ -55,8 +58,13 @@ class StandInStage final : public engine::Component, public engine::FrameStep {
  private:
   engine::ui::Canvas* _canvas = nullptr;
   std::vector<StandInWindow*> _windows;  // in the order they came; later ones on top
+  StandInWindow* WindowClaiming(engine::Vector2 position) const;
+  // A press that began on a window's own part of the screen (a banner); true while it lasts.
+  bool StepClaimedPress(engine::InputState& input, bool held);
+
   bool _pointerWasHeld = false;
   bool _pressInWindow = false;
+  StandInWindow* _claimant = nullptr;  // the window whose press is going on, or null
   bool _registered = false;
 };
 

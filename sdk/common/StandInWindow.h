@@ -12,7 +12,15 @@ class StandInWindow {
   virtual ~StandInWindow() = default;
   // Up on screen now and taking the input.
   virtual bool IsModal() const = 0;
-  // This frame's pointer (pixels, origin bottom-left) while this is the topmost modal window.
+  // Whether a press beginning at `position` (pixels, origin bottom-left) lands on a part of
+  // this window that is up though the window is not modal (a banner). Such a press is the
+  // window's until it ends: it gets OnPointer for it and the game beneath sees none of it.
+  virtual bool Claims(engine::Vector2 position) const {
+    (void)position;
+    return false;
+  }
+  // This frame's pointer (pixels, origin bottom-left) while this is the topmost modal window,
+  // or while a press it claimed goes on.
   // `pressed` is true in the frame a press began over the window, `released` when it ended.
   virtual void OnPointer(engine::Vector2 position, bool pressed, bool released) = 0;
   // The back key went down while this was the topmost modal window.

@@ -41,6 +41,9 @@ class AdState final : public AdObject {
   std::atomic<LoadPhase> phase{LoadPhase::None};
   std::atomic<bool> shown{false};  // banners: not hidden; full-screen ads: on screen
   std::atomic<bool> used{false};   // full-screen ads: shown once already
+  std::atomic<bool> opened{false}; // banners: tapped, the advert is open over the game
+  std::atomic<double> playStart{-1.0};  // rewarded video: stand-in time it started playing, or -1
+  std::atomic<bool> rewardGiven{false}; // rewarded video: played to its end this showing
 
  private:
   template <class Args>

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "sdk/common/StandInClock.h"
+
 namespace sdk::ads::standin {
 
 bool ParseFillMode(const std::string& text, FillMode& out) {
@@ -37,6 +39,7 @@ void AdsNetwork::Reset() {
   _initialized = false;
   _loadsIssued = 0;
   _fullScreenShown = 0;
+  _bannersOpened = 0;
 }
 
 void AdsNetwork::Initialize() { _initialized = true; }
@@ -86,27 +89,32 @@ void AdsNetwork::ShowFullScreen(const std::shared_ptr<AdState>& ad) {
   _worker.Post(settings.openDelay, [this, weak] {
     std::shared_ptr<AdState> target = weak.lock();
     if (!target || target->Destroyed()) return;
+    target->rewardGiven = false;
+    target->playStart = StandInClock::Now();
     target->shown = true;
     ++_fullScreenShown;
     target->Raise(AdEventKind::Opening);
     if (target->Kind() == AdKind::RewardedVideo) target->Raise(AdEventKind::Started);
   });
   if (ad->Kind() == AdKind::RewardedVideo) {
-    // The video plays to its end, rewards and closes by itself.
+    // Played to its end, the video rewards; it stays up, as a real one does, until closed.
     _worker.Post(settings.openDelay + settings.rewardedLength, [weak] {
       std::shared_ptr<AdState> target = weak.lock();
-      if (!target || target->Destroyed() || !target->shown.exchange(false)) return;
-      target->phase = LoadPhase::None;
-      target->used = false;
+      if (!target || target->Destroyed() || !target->shown || target->rewardGiven.exchange(true)) return;
       target->RaiseRewarded(Reward{"coins", 1.0});
       target->Raise(AdEventKind::Completed);
-      target->Raise(AdEventKind::Closed);
     });
   }
 }
 
 void AdsNetwork::CloseFullScreen(const std::shared_ptr<AdState>& ad) {
   if (!ad || !ad->shown.exchange(false)) return;
+  if (ad->Kind() == AdKind::RewardedVideo) {
+    // Watched or not, this video is over: the next showing needs a new load.
+    ad->phase = LoadPhase::None;
+    ad->used = false;
+    ad->playStart = -1.0;
+  }
   std::weak_ptr<AdState> weak = ad;
   _worker.Post(0, [weak] {
     std::shared_ptr<AdState> target = weak.lock();
@@ -114,20 +122,57 @@ void AdsNetwork::CloseFullScreen(const std::shared_ptr<AdState>& ad) {
   });
 }
 
+void AdsNetwork::OpenBanner(const std::shared_ptr<AdState>& ad) {
+  if (!ad || ad->Destroyed() || !ad->shown || ad->phase != LoadPhase::Loaded) return;
+  if (ad->Kind() != AdKind::Banner && ad->Kind() != AdKind::Rectangle) return;
+  if (ad->opened.exchange(true)) return;
+  ++_bannersOpened;
+  std::weak_ptr<AdState> weak = ad;
+  _worker.Post(0, [weak] {
+    std::shared_ptr<AdState> target = weak.lock();
+    if (target && !target->Destroyed()) target->Raise(AdEventKind::Opening);
+  });
+}
+
+void AdsNetwork::CloseBanner(const std::shared_ptr<AdState>& ad, bool leftApplication) {
+  if (!ad || !ad->opened.exchange(false)) return;
+  std::weak_ptr<AdState> weak = ad;
+  _worker.Post(0, [weak, leftApplication] {
+    std::shared_ptr<AdState> target = weak.lock();
+    if (!target || target->Destroyed()) return;
+    if (leftApplication) target->Raise(AdEventKind::LeavingApplication);
+    target->Raise(AdEventKind::Closed);
+  });
+}
+
 void AdsNetwork::Snapshot(ScreenState& out) {
   out.banner = out.rectangle = false;
+  out.bannerAd.reset();
+  out.rectangleAd.reset();
+  out.openedBanner.reset();
   out.interstitial.reset();
+  out.rewarded.reset();
   std::lock_guard lock(_mutex);
   for (const std::weak_ptr<AdState>& weak : _live) {
     std::shared_ptr<AdState> ad = weak.lock();
-    if (!ad || ad->Destroyed() || !ad->shown) continue;
+    if (!ad || ad->Destroyed()) continue;
+    if (ad->opened) out.openedBanner = ad;  // open even if the banner was hidden meanwhile
+    if (!ad->shown) continue;
+    const bool loaded = ad->phase == LoadPhase::Loaded;
     switch (ad->Kind()) {
-      case AdKind::Banner: out.banner = out.banner || ad->phase == LoadPhase::Loaded; break;
-      case AdKind::Rectangle: out.rectangle = out.rectangle || ad->phase == LoadPhase::Loaded; break;
+      case AdKind::Banner:
+        if (loaded) out.bannerAd = ad;
+        break;
+      case AdKind::Rectangle:
+        if (loaded) out.rectangleAd = ad;
+        break;
       case AdKind::Interstitial: out.interstitial = ad; break;
       case AdKind::RewardedVideo: break;
     }
   }
+  out.banner = out.bannerAd != nullptr;
+  out.rectangle = out.rectangleAd != nullptr;
+  if (_rewardedVideo && _rewardedVideo->shown && !_rewardedVideo->Destroyed()) out.rewarded = _rewardedVideo;
 }
 
 }  // namespace sdk::ads::standin

@@ -24,7 +24,7 @@ struct NetworkSettings {
   double fillDelay = 0.4;    // seconds until a load ends with fill or no fill
   double slowDelay = 6.0;    // seconds until a load ends in slow mode
   double openDelay = 0.15;   // seconds from a show to the opening event
-  double rewardedLength = 1.5;  // seconds a rewarded video plays before it rewards and closes
+  double rewardedLength = 5.0;  // seconds a rewarded video plays before it rewards
   // Tests: a load's end is raised on the network thread before LoadAd returns.
   bool endLoadsBeforeReturn = false;
 };
@@ -33,7 +33,11 @@ struct NetworkSettings {
 struct ScreenState {
   bool banner = false;
   bool rectangle = false;
+  std::shared_ptr<AdState> bannerAd;      // the banner drawn, or null
+  std::shared_ptr<AdState> rectangleAd;   // the rectangle drawn, or null
+  std::shared_ptr<AdState> openedBanner;  // a banner whose advert is open over the game, or null
   std::shared_ptr<AdState> interstitial;  // on screen, or null
+  std::shared_ptr<AdState> rewarded;      // the rewarded video on screen, or null
 };
 
 class AdsNetwork {
@@ -55,8 +59,15 @@ class AdsNetwork {
 
   void Load(const std::shared_ptr<AdState>& ad);
   void ShowFullScreen(const std::shared_ptr<AdState>& ad);
-  // The player closed a full-screen ad (frame loop). A second close does nothing.
+  // The player closed a full-screen ad (frame loop). A second close does nothing. A rewarded
+  // video closed before its end gives no reward.
   void CloseFullScreen(const std::shared_ptr<AdState>& ad);
+  // The player tapped a banner on screen (frame loop): its advert opens over the game, as a
+  // real banner's landing page does, with the opening event.
+  void OpenBanner(const std::shared_ptr<AdState>& ad);
+  // The player left the opened advert: closed, or by its link to the advertiser, which leaves
+  // the application first (left-application, then closed). A second close does nothing.
+  void CloseBanner(const std::shared_ptr<AdState>& ad, bool leftApplication);
 
   // Frame loop: what to draw. Allocates nothing once the list has its size.
   void Snapshot(ScreenState& out);
@@ -64,6 +75,7 @@ class AdsNetwork {
   // Counts since start (or Reset).
   int LoadsIssued() const { return _loadsIssued.load(); }
   int FullScreenShown() const { return _fullScreenShown.load(); }
+  int BannersOpened() const { return _bannersOpened.load(); }
 
  private:
   AdsNetwork() = default;
@@ -75,6 +87,7 @@ class AdsNetwork {
   std::atomic<bool> _initialized{false};
   std::atomic<int> _loadsIssued{0};
   std::atomic<int> _fullScreenShown{0};
+  std::atomic<int> _bannersOpened{0};
   TimedWorker _worker;
 };
 

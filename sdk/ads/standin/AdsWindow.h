@@ -1,6 +1,8 @@
 // How the stand-in's adverts look on screen: a clearly marked placeholder banner at the bottom
-// centre in its size in dp, and a full-screen interstitial with a close button. The
-// interstitial is modal; its close button sends the closed event.
+// centre in its size in dp, a full-screen interstitial with a close button, a full-screen
+// rewarded video with its countdown and a close button, and the "advert opened" window a tapped
+// banner brings up (a real banner opens its advertiser's page). The full-screen ones are modal;
+// a banner takes only the presses that begin on it. Their buttons send the adverts' events.
 #pragma once
 
 #include <memory>
@@ -21,10 +23,16 @@ class AdsWindow final : public engine::Component, public StandInWindow {
  public:
   // Makes the window in the running engine if it is not there yet (frame loop only).
   static void Ensure();
-  // The interstitial's close button on screen (pixels), when one is up; for the bot and tests.
+  // The close button of the full-screen advert up now (an interstitial, a rewarded video or an
+  // opened banner's advert), in pixels, when one is up; for the bot and tests.
   static bool InterstitialCloseButton(engine::Rect& out);
+  // The opened banner advert's link to the advertiser (pixels), when one is up; for tests.
+  static bool AdvertiserLink(engine::Rect& out);
+  // The banner or rectangle on screen now (pixels), when one is; for tests.
+  static bool BannerRect(bool rectangle, engine::Rect& out);
 
-  bool IsModal() const override { return _interstitial != nullptr; }
+  bool IsModal() const override { return _interstitial || _rewarded || _openedBanner; }
+  bool Claims(engine::Vector2 position) const override;
   void OnPointer(engine::Vector2 position, bool pressed, bool released) override;
 
  protected:
@@ -40,17 +48,40 @@ class AdsWindow final : public engine::Component, public StandInWindow {
     engine::ui::Text* caption = nullptr;
     AdSize size;
   };
+  // A round button in a full-screen window's corner, with its pressed look.
+  struct CloseButton {
+    engine::ui::RectTransform* rect = nullptr;
+    engine::ui::RectTransform* pressLook = nullptr;
+  };
+  enum class Press { None, Close, Link, Banner, Rectangle };
+
   Banner MakeBanner(const char* name, AdSize size, const char* caption);
   static void Place(const Banner& banner);
+  CloseButton MakeCloseButton(engine::ui::RectTransform* window);
+  engine::ui::RectTransform* MakeFullScreen(const char* name, const char* title, const char* hint);
+  void BuildOpenedAdvert();
+  void BuildRewardedVideo();
+  void ShowCountdown();
+  // The close button of the window on top, or null.
+  const CloseButton* TopClose() const;
+  Press PressAt(engine::Vector2 position) const;
 
   Banner _banner;
   Banner _rectangle;
   engine::ui::RectTransform* _fullScreen = nullptr;
-  engine::ui::RectTransform* _closeButton = nullptr;
-  engine::ui::RectTransform* _closePressLook = nullptr;
+  CloseButton _interstitialClose;
+  engine::ui::RectTransform* _openedWindow = nullptr;
+  CloseButton _openedClose;
+  engine::ui::RectTransform* _advertiserLink = nullptr;
+  engine::ui::RectTransform* _videoWindow = nullptr;
+  CloseButton _videoClose;
+  engine::ui::Text* _countdown = nullptr;
+  int _countdownShown = -2;  // the whole seconds the countdown shows; -1: the reward is earned
   ScreenState _screen;
-  std::shared_ptr<AdState> _interstitial;  // the one drawn now
-  bool _closePressed = false;
+  std::shared_ptr<AdState> _interstitial;  // the ones drawn now
+  std::shared_ptr<AdState> _rewarded;
+  std::shared_ptr<AdState> _openedBanner;
+  Press _press = Press::None;
 };
 
 }  // namespace sdk::ads::standin

@@ -1,6 +1,7 @@
 #include "sdk/ads/RewardBasedVideoAd.h"
 
 #include "sdk/ads/standin/AdsNetwork.h"
+#include "sdk/ads/standin/AdsWindow.h"
 
 namespace sdk::ads {
 
@@ -30,7 +31,9 @@ void RewardBasedVideoAd::LoadAd(const AdRequest&, const std::string& adUnitId) {
 }
 bool RewardBasedVideoAd::IsLoaded() const { return *this && State()->phase == standin::LoadPhase::Loaded && !State()->used; }
 void RewardBasedVideoAd::Show() {
-  if (*this) AdsNetwork::Instance().ShowFullScreen(SharedState());
+  if (!*this) return;
+  standin::AdsWindow::Ensure();  // the video is drawn over the game until the player closes it
+  AdsNetwork::Instance().ShowFullScreen(SharedState());
 }
 
 }  // namespace sdk::ads

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/headless/Harness.h"
@@ -203,6 +204,98 @@ TEST_F(ParticleSystemTest, NonsenseSettingsAreRefused) {
   EXPECT_EQ(ps->MaxParticles(), 0);
   EXPECT_NE(err.find("emission rate"), std::string::npos);
   EXPECT_NE(err.find("\"runner\""), std::string::npos);
+}
+
+TEST_F(ParticleSystemTest, BoxEmitterFillsTheBoxAlongTheObjectsAxes) {
+  // Turned so its forward points down and its y runs along world z, as a snowfall is set.
+  runner->GetTransform().SetPosition({1, 5, 8});
+  runner->GetTransform().SetEulerAngles({90, 0, 0});
+  ps->SetSimulationSpace(ParticleSystem::SimulationSpace::World);
+  ps->SetEmitterBox({4, 10, 0.5f});
+  ps->SetStartSpeed(0);
+  ps->SetEmissionRate(4000);
+  h.Step();
+  ASSERT_EQ(ps->ParticleCount(), 500);
+  Vector3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+  for (const engine::Particle& p : ps->Particles()) {
+    lo = {std::min(lo.x, p.position.x), std::min(lo.y, p.position.y), std::min(lo.z, p.position.z)};
+    hi = {std::max(hi.x, p.position.x), std::max(hi.y, p.position.y), std::max(hi.z, p.position.z)};
+  }
+  // 4 across (x), 10 along the track (z), 0.5 deep (y), centred on the object.
+  EXPECT_NEAR(lo.x, -1, 0.1f);
+  EXPECT_NEAR(hi.x, 3, 0.1f);
+  EXPECT_NEAR(lo.z, 3, 0.2f);
+  EXPECT_NEAR(hi.z, 13, 0.2f);
+  EXPECT_GE(lo.y, 4.75f - 1e-4f);
+  EXPECT_LE(hi.y, 5.25f + 1e-4f);
+  EXPECT_EQ(ps->Shape(), ParticleSystem::EmitterShape::Box);
+  ps->SetEmitterRadius(0);
+  EXPECT_EQ(ps->Shape(), ParticleSystem::EmitterShape::Sphere);
+}
+
+TEST_F(ParticleSystemTest, WindCarriesTheLiveParticlesToo) {
+  ps->SetStartSpeed(2);  // along z
+  ps->SetEmissionRate(8);
+  h.Step();
+  ps->Stop();
+  ASSERT_EQ(ps->ParticleCount(), 1);
+  const Vector3 before = ps->Particles()[0].position;
+  ps->SetWind({1.5f, 0, -1});  // a gust after the particle was emitted
+  h.Step(8);                   // one second
+  const Vector3 after = ps->Particles()[0].position;
+  EXPECT_NEAR(after.x - before.x, 1.5f, 1e-4f);
+  EXPECT_NEAR(after.z - before.z, 2.0f - 1.0f, 1e-4f);
+  testing::internal::CaptureStderr();
+  ps->SetWind({std::numeric_limits<float>::infinity(), 0, 0});
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("wind"), std::string::npos);
+  EXPECT_EQ(ps->Wind().x, 1.5f);
+}
+
+TEST_F(ParticleSystemTest, PausedWhileNoViewGathersItAndPrewarmedWhenOneDoes) {
+  ps->Stop();
+  ps->SetCullingMode(ParticleSystem::CullingMode::PauseWhenUnseen);
+  ps->SetPrewarm(true);
+  ps->SetStartLifetime(2);
+  ps->SetEmissionRate(20);
+  ps->SetStartSpeed(1);
+  ps->Play();
+  h.Step(40);  // nothing draws: nothing is simulated
+  EXPECT_EQ(ps->ParticleCount(), 0);
+
+  ps->NoteGathered();
+  h.Step();
+  // A whole lifetime's worth at once, of every age, as a steady fall would have them.
+  EXPECT_NEAR(ps->ParticleCount(), 40, 2);
+  float oldest = 0;
+  for (const engine::Particle& p : ps->Particles()) oldest = std::max(oldest, p.age);
+  EXPECT_GT(oldest, 1.8f);
+
+  // Gathered every frame it runs as usual; the first frame out of sight it stops.
+  for (int i = 0; i < 8; ++i) {
+    ps->NoteGathered();
+    h.Step();
+  }
+  EXPECT_NEAR(ps->ParticleCount(), 40, 2);
+  const Vector3 held = ps->Particles()[0].position;
+  h.Step(4);
+  EXPECT_EQ(ps->Particles()[0].position, held);
+}
+
+TEST_F(ParticleSystemTest, AStreamOfItsOwnLeavesTheGamesRandomNumbersAlone) {
+  engine::Random::InitState(7);
+  const float expected = engine::Random::Value();
+  for (bool own : {false, true}) {
+    SCOPED_TRACE(own ? "own stream" : "engine stream");
+    if (own) ps->SetRandomSeed(11);
+    ps->Clear();
+    ps->SetEmitterBox({1, 1, 1});
+    ps->SetStartSize(0.1f, 0.2f);
+    ps->SetEmissionRate(80);
+    engine::Random::InitState(7);
+    h.Step(4);
+    ASSERT_GT(ps->ParticleCount(), 0);
+    EXPECT_EQ(engine::Random::Value() == expected, own);
+  }
 }
 
 }  // namespace

@@ -5,13 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "sdk/ads/BannerView.h"
+#include "sdk/ads/RewardBasedVideoAd.h"
 #include "game/platform/AdManager.h"
 #include "game/services/SimpleSoundManager.h"
 #include "sdk/ads/standin/AdsWindow.h"
 #include "sdk/common/StandInClock.h"
+#include "sdk/common/StandInStage.h"
 #include "tests/game/platform/PlatformFixture.h"
 
 using sdk::ads::standin::FillMode;
@@ -43,6 +52,39 @@ class AdManagerTest : public gametest::PlatformFixture {
   }
   AdManager* ads = nullptr;
 };
+
+// The events an advert raised, in order, as its handlers saw them on the network's thread.
+class EventLog {
+ public:
+  std::vector<std::string> Events() {
+    std::lock_guard lock(_mutex);
+    return _events;
+  }
+  template <class Args = sdk::ads::EventArgs>
+  sdk::ads::AdEventHandler<Args> Record(std::string name) {
+    return [this, name](sdk::ads::AdObject&, const Args&) {
+      std::lock_guard lock(_mutex);
+      _events.push_back(sdk::ads::standin::AdsNetwork::Instance().OnNetworkThread() ? name : name + " (not on the network thread)");
+    };
+  }
+
+ private:
+  std::mutex _mutex;
+  std::vector<std::string> _events;
+};
+
+// Counts the frames in which the game beneath saw the pointer held.
+class PointerProbe : public engine::Component {
+ public:
+  int heldFrames = 0;
+
+ protected:
+  void Update() override {
+    if (engine::Input::GetMouseButton(0)) ++heldFrames;
+  }
+};
+
+using Strings = std::vector<std::string>;
 
 // One kind of ad behind the facade, so the three load-and-refuse cycles share one table.
 struct Kind {
@@ -219,12 +261,168 @@ TEST_F(AdManagerTest, RewardedVideoStatusAndCallbacksFollowTheVideoOnTheNetworkT
   EXPECT_EQ(opened.load(), 1);
   EXPECT_EQ(statusWhenOpened.load(), RewardBasedVideoStatus::Playing);
   EXPECT_TRUE(onNetworkThread.load());
-  StepAndSettle(2);
+  StepAndSettle(Network().Settings().rewardedLength + 0.5);
   EXPECT_DOUBLE_EQ(amount.load(), 1.0);
+  EXPECT_EQ(closed.load(), 0) << "a watched video stays up until the player closes it";
+  TapClose();
+  ASSERT_TRUE(Network().WaitIdle());
+  h->Step();
   EXPECT_EQ(closed.load(), 1);
   EXPECT_EQ(ads->GetRewardBasedVideoStatus(), RewardBasedVideoStatus::Idle);
   // The video has been watched: nothing is loaded until the next load.
   EXPECT_FALSE(ads->ShowRewardBasedVideo(std::make_shared<snowlark::RewardBasedVideoCallback>()));
+}
+
+TEST_F(AdManagerTest, TappedBannerOpensItsAdvertOverTheGameAndSendsABannersEvents) {
+  struct Case {
+    const char* name;
+    sdk::ads::AdSize size;
+    bool leaveByLink;
+    Strings expected;
+  };
+  const Case cases[] = {
+      {"banner closed", sdk::ads::AdSize::Banner(), false, {"opening", "closed"}},
+      {"rectangle to the advertiser", sdk::ads::AdSize::MediumRectangle(), true, {"opening", "left application", "closed"}},
+  };
+  auto* probe = engine::SceneObject::Create("Probe")->AddComponent<PointerProbe>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EventLog log;
+    sdk::ads::BannerView banner("unit", c.size, sdk::ads::AdPosition::Bottom);
+    banner.OnAdOpening(log.Record("opening"));
+    banner.OnAdClosed(log.Record("closed"));
+    banner.OnAdLeavingApplication(log.Record("left application"));
+    banner.LoadAd(sdk::ads::AdRequest::Builder().Build());
+    StepAndSettle(1);
+    const bool rectangle = c.size == sdk::ads::AdSize::MediumRectangle();
+    engine::Rect rect;
+    ASSERT_TRUE(sdk::ads::standin::AdsWindow::BannerRect(rectangle, rect));
+    probe->heldFrames = 0;
+    h->Tap({rect.x + rect.width / 2, rect.y + rect.height / 2});
+    ASSERT_TRUE(Network().WaitIdle());
+    h->Step();
+    EXPECT_EQ(log.Events(), Strings{"opening"});
+    EXPECT_TRUE(Screen().openedBanner);
+    EXPECT_TRUE(sdk::StandInStage::Find()->HasModalWindow()) << "the opened advert takes the screen";
+    EXPECT_EQ(probe->heldFrames, 0) << "the tap on the banner reached the game";
+
+    // A tap elsewhere on the opened advert neither closes it nor reaches the game.
+    h->Tap({5, 5});
+    ASSERT_TRUE(Network().WaitIdle());
+    EXPECT_TRUE(Screen().openedBanner);
+    engine::Rect button;
+    ASSERT_TRUE(c.leaveByLink ? sdk::ads::standin::AdsWindow::AdvertiserLink(button)
+                              : sdk::ads::standin::AdsWindow::InterstitialCloseButton(button));
+    h->Tap({button.x + button.width / 2, button.y + button.height / 2});
+    ASSERT_TRUE(Network().WaitIdle());
+    h->Step();
+    EXPECT_EQ(log.Events(), c.expected);
+    EXPECT_FALSE(Screen().openedBanner);
+    EXPECT_EQ(probe->heldFrames, 0);
+    banner.Destroy();
+    h->Step();
+  }
+  EXPECT_EQ(Network().BannersOpened(), 2);
+}
+
+TEST_F(AdManagerTest, BannerPressLetGoOffItOpensNothingAndAHiddenBannerTakesNoTouch) {
+  EventLog log;
+  sdk::ads::BannerView banner("unit", sdk::ads::AdSize::Banner(), sdk::ads::AdPosition::Bottom);
+  banner.OnAdOpening(log.Record("opening"));
+  banner.LoadAd(sdk::ads::AdRequest::Builder().Build());
+  StepAndSettle(1);
+  engine::Rect rect;
+  ASSERT_TRUE(sdk::ads::standin::AdsWindow::BannerRect(false, rect));
+  const engine::Vector2 centre{rect.x + rect.width / 2, rect.y + rect.height / 2};
+  h->PointerDown(centre);
+  h->Step();
+  h->PointerMove({centre.x, centre.y + 400});  // slid off before letting go
+  h->Step();
+  h->PointerUp();
+  h->Step();
+  banner.Hide();
+  h->Step();
+  auto* probe = engine::SceneObject::Create("Probe")->AddComponent<PointerProbe>();
+  h->PointerDown(centre);
+  h->Step(2);
+  EXPECT_EQ(probe->heldFrames, 2) << "with the banner hidden the game gets the touch";
+  h->PointerUp();
+  h->Step();
+  ASSERT_TRUE(Network().WaitIdle());
+  EXPECT_EQ(log.Events(), Strings{});
+  EXPECT_EQ(Network().BannersOpened(), 0);
+  banner.Destroy();
+}
+
+// A window smaller than the advert: as a real banner view does, it shows nothing there and
+// the game beneath keeps every touch (on a 200 x 200 window a rectangle would cover it all).
+class SmallWindowAdsTest : public gametest::PlatformFixture {
+ protected:
+  static engine::testing::HarnessOptions Small() {
+    engine::testing::HarnessOptions options = gametest::GameOptions();
+    options.width = options.height = 200;
+    return options;
+  }
+  SmallWindowAdsTest() : PlatformFixture(Small()) {}
+};
+
+TEST_F(SmallWindowAdsTest, AnAdvertLargerThanTheScreenIsNotShownAndTakesNoTouch) {
+  h->Boot({"InitializeScene"});
+  h->Step();
+  sdk::ads::BannerView rectangle("unit", sdk::ads::AdSize::MediumRectangle(), sdk::ads::AdPosition::Bottom);
+  rectangle.LoadAd(sdk::ads::AdRequest::Builder().Build());
+  StepAndSettle(1);
+  sdk::ads::standin::ScreenState screen;
+  Network().Snapshot(screen);
+  ASSERT_TRUE(screen.rectangle) << "loaded and not hidden";
+  engine::Rect rect;
+  EXPECT_FALSE(sdk::ads::standin::AdsWindow::BannerRect(true, rect));
+  auto* probe = engine::SceneObject::Create("Probe")->AddComponent<PointerProbe>();
+  h->PointerDown({100, 100});
+  h->Step(2);
+  h->PointerUp();
+  h->Step();
+  EXPECT_EQ(probe->heldFrames, 2);
+  EXPECT_EQ(Network().BannersOpened(), 0);
+  rectangle.Destroy();
+}
+
+TEST_F(AdManagerTest, RewardedVideoIsDrawnWithItsCountdownAndRewardsOnlyWhenWatchedToTheEnd) {
+  struct Case {
+    const char* name;
+    double closeAfter;  // seconds of the video watched before the close button is tapped
+    Strings expected;
+  };
+  const double length = Network().Settings().rewardedLength;
+  const Case cases[] = {
+      {"watched", length + 0.5, {"opened", "started", "rewarded", "completed", "closed"}},
+      {"closed early", length * 0.4, {"opened", "started", "closed"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EventLog log;
+    sdk::ads::RewardBasedVideoAd video = sdk::ads::RewardBasedVideoAd::Instance();
+    video.OnAdOpening(log.Record("opened"));
+    video.OnAdStarted(log.Record("started"));
+    video.OnAdRewarded(log.Record<sdk::ads::Reward>("rewarded"));
+    video.OnAdCompleted(log.Record("completed"));
+    video.OnAdClosed(log.Record("closed"));
+    video.LoadAd(sdk::ads::AdRequest::Builder().Build(), "");
+    StepAndSettle(1);
+    ASSERT_TRUE(video.IsLoaded());
+    video.Show();
+    StepAndSettle(0.5);
+    ASSERT_TRUE(Screen().rewarded);
+    EXPECT_TRUE(sdk::StandInStage::Find()->HasModalWindow());
+    StepAndSettle(c.closeAfter - 0.5);
+    EXPECT_TRUE(Screen().rewarded) << "the video closed by itself";
+    TapClose();
+    ASSERT_TRUE(Network().WaitIdle());
+    h->Step();
+    EXPECT_FALSE(Screen().rewarded);
+    EXPECT_EQ(log.Events(), c.expected);
+    EXPECT_FALSE(video.IsLoaded()) << "a shown video needs a new load";
+  }
 }
 
 TEST_F(AdManagerTest, RewardedVideoFailureShowsOnlyInTheStatus) {

@@ -1,7 +1,8 @@
 // The stand-ins' windows drawn by the GL ES renderer offscreen, on a 16:9 and a 20:9 phone: the
 // title's banner, the quit dialog in Japanese, the rating prompt (English and Japanese), the
-// pause menu and the result with the medium rectangle, and an interstitial. Each is written as
-// a picture and checked where it must be drawn.
+// pause menu and the result with the medium rectangle, an interstitial, the advert a tapped
+// banner opens and the rewarded video with its countdown. Each is written as a picture and
+// checked where it must be drawn.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,11 +16,13 @@
 #include "engine/input/KeyCode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/app/GameEnv.h"
 #include "game/app/GameSetup.h"
 #include "game/platform/AdManager.h"
 #include "game/platform/AdStatistics.h"
 #include "game/platform/AndroidEscape.h"
+#include "game/platform/RewardBasedVideoCallback.h"
 #include "game/run/GameScene.h"
 #include "game/run/Player.h"
 #include "game/services/SaveData.h"
@@ -32,6 +35,7 @@
 #include "sdk/ads/standin/AdsWindow.h"
 #include "sdk/android/standin/AlertDialogWindow.h"
 #include "sdk/android/standin/JavaVm.h"
+#include "sdk/common/StandInStage.h"
 #include "sdk/common/StandInUi.h"
 #include "sdk/leaderboard/standin/LeaderboardStore.h"
 #include "sdk/rating/RatingPrompt.h"
@@ -178,6 +182,24 @@ TEST_P(PlatformScreensTest, BannersDialogsPromptAndInterstitialAreDrawnWhereAPla
   EXPECT_LT(screentest::ShareNear(title, {band.x + band.width * 0.82f, 56, band.width * 0.12f, 20}, Rgb{255, 247, 204}, 12), 0.1)
       << "nothing of it above its 50 dp";
 
+  // A tap on the banner opens its advert over the title, and the title does not see the tap.
+  Rect banner;
+  ASSERT_TRUE(sdk::ads::standin::AdsWindow::BannerRect(false, banner));
+  Tap(banner);
+  ASSERT_TRUE(sdk::ads::standin::AdsNetwork::Instance().WaitIdle());
+  Frames(2);
+  const gltest::Image opened = Shoot("banner-opened");
+  EXPECT_GT(screentest::ShareNear(opened, {0, static_cast<float>(GetParam().height) * 0.05f, 30, 30}, Rgb{26, 26, 31}, 6), 0.9)
+      << "the opened advert covers the game";
+  EXPECT_TRUE(TitleShown()) << "the tap went through to the title";
+  Rect closeOpened;
+  ASSERT_TRUE(sdk::ads::standin::AdsWindow::InterstitialCloseButton(closeOpened));
+  Tap(closeOpened);
+  ASSERT_TRUE(sdk::ads::standin::AdsNetwork::Instance().WaitIdle());
+  Frames(2);
+  EXPECT_FALSE(sdk::StandInStage::Find()->HasModalWindow());
+  EXPECT_TRUE(TitleShown());
+
   Back();
   ASSERT_TRUE(sdk::android::standin::AlertDialogWindow::Showing());
   Frames(10);
@@ -220,6 +242,35 @@ TEST_P(PlatformScreensTest, BannersDialogsPromptAndInterstitialAreDrawnWhereAPla
   const gltest::Image interstitial = Shoot("interstitial");
   EXPECT_GT(screentest::ShareNear(interstitial, {0, static_cast<float>(GetParam().height) * 0.05f, 30, 30}, Rgb{26, 26, 31}, 6), 0.9)
       << "the advert covers the whole screen";
+  Rect closeInterstitial;
+  ASSERT_TRUE(sdk::ads::standin::AdsWindow::InterstitialCloseButton(closeInterstitial));
+  Tap(closeInterstitial);
+
+  // The rewarded video: full screen, counting down to its reward. Quick to load and open, as
+  // every frame here is drawn in full.
+  sdk::ads::standin::NetworkSettings quick = sdk::ads::standin::AdsNetwork::Instance().Settings();
+  quick.fillDelay = quick.openDelay = 1.0 / 60.0;
+  sdk::ads::standin::AdsNetwork::Instance().Configure(quick);
+  snowlark::AdManager* ads = snowlark::AdManager::Instance();
+  ASSERT_TRUE(ads->LoadRewardBasedVideo());
+  ASSERT_TRUE(FramesUntil([&] { return ads->IsRewardBasedVideoLoaded(); }, 3));
+  ASSERT_TRUE(ads->ShowRewardBasedVideo(std::make_shared<snowlark::RewardBasedVideoCallback>()));
+  ASSERT_TRUE(FramesUntil([] {
+    sdk::ads::standin::ScreenState screen;
+    sdk::ads::standin::AdsNetwork::Instance().Snapshot(screen);
+    return screen.rewarded != nullptr;
+  }, 2));
+  Frames(2);
+  const gltest::Image video = Shoot("rewarded-video");
+  EXPECT_GT(screentest::ShareNear(video, {0, static_cast<float>(GetParam().height) * 0.05f, 30, 30}, Rgb{26, 26, 31}, 6), 0.9)
+      << "the video covers the whole screen";
+  engine::Transform* window = sdk::StandInStage::Find()->CanvasRoot().Find("AdRewardedVideo");
+  engine::Transform* card = window ? window->Find("Card") : nullptr;
+  engine::Transform* label = card ? card->Find("Countdown") : nullptr;
+  ASSERT_NE(label, nullptr);
+  const engine::ui::Text* countdown = label->GetSceneObject().GetComponent<engine::ui::Text>();
+  ASSERT_NE(countdown, nullptr);
+  EXPECT_EQ(countdown->GetText(), "Reward in 5 s");
 }
 
 TEST_P(PlatformScreensTest, RatingPromptInJapanese) {
