@@ -135,7 +135,7 @@ RunReport RunGameLoop(engine::Engine& engine, engine::sdl::SdlPlatform* desktop,
       if (r.frame == frame) shot = r.file;
     if (desktop && !shot.empty()) desktop->RequestScreenshot(shot);
 
-    allocations.Begin();
+    allocations.Begin(running);
     const auto t0 = std::chrono::steady_clock::now();
     engine.Frame();
     const auto t1 = std::chrono::steady_clock::now();
