@@ -6,6 +6,8 @@
 //   report()  the same figures as the desktop's --report, as an object
 //   state()   what is on screen now, the runner's lane, and whether the bot has finished
 //   freeze(b) holds the game on the frame shown (true) or lets it go on (false)
+//   musicVolume(v) sets the music's volume (0..1) for now, as the options' slider does, unsaved
+//   timeFrames(b) times each frame's update and render (as the debug overlay does), shown by state()
 //
 // ?speed=N (with autoplay) plays N frames for every frame the browser shows, drawing the last:
 // the bot's runs in a slow browser (a software GPU) take a fraction of the time.
@@ -37,6 +39,7 @@
 #include "game/run/GameScene.h"
 #include "game/run/Player.h"
 #include "game/services/SaveData.h"
+#include "game/services/SimpleSoundManager.h"
 #include "game/ui/ControlView.h"
 #include "game/ui/FadeManager.h"
 #include "game/ui/ResultView.h"
@@ -169,6 +172,13 @@ snowlark::RunReport MakeReport(const WebGame& game) {
 
 void Freeze(bool frozen) { g_game->frozen = frozen; }
 
+void TimeFrames(bool on) { g_game->engine->Timings().enabled = on; }
+
+void MusicVolume(float volume) {
+  if (snowlark::SimpleSoundManager* sound = snowlark::SimpleSoundManager::Instance())
+    sound->Volume().SetBgmVolume(std::clamp(volume, 0.0f, 1.0f));
+}
+
 std::string ReportJson() { return MakeReport(*g_game).ToJson(); }
 
 std::string StateJson() {
@@ -185,6 +195,8 @@ std::string StateJson() {
     j["runner"] = {{"alive", player.IsAlive()}, {"left", player.IsLeft()}, {"moving", player.IsMoving()},
                    {"x", player.GetTransform().Position().x}};
   }
+  const engine::FrameTimings& timings = game.engine->Timings();
+  if (timings.enabled) j["frame_timing_ms"] = {{"update", timings.updateSeconds * 1000.0}, {"render", timings.renderSeconds * 1000.0}};
   const engine::ScreenMetrics screen = game.platform->Screen();
   j["screen"] = {{"width", screen.width}, {"height", screen.height},
                  {"safe_area", {screen.safeArea.x, screen.safeArea.y, screen.safeArea.width, screen.safeArea.height}}};
@@ -267,7 +279,7 @@ int main() {
     engine::web::ShowFailure(std::string("the game could not start: ") + e.what());
     return 1;
   }
-  engine::web::AnnounceStarted({&ReportJson, &StateJson, &Freeze});
+  engine::web::AnnounceStarted({&ReportJson, &StateJson, &Freeze, &TimeFrames, &MusicVolume});
   engine::web::RunFrames(Step);
   return 0;
 }

@@ -6,15 +6,21 @@ namespace engine {
 
 int RandomSource::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
-  // 64-bit arithmetic so that the full int range cannot overflow.
-  uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
-  std::uniform_int_distribution<uint64_t> d(0, span - 1);
-  return static_cast<int>(minInclusive + static_cast<int64_t>(d(_gen)));
+  // Every int range spans fewer than 2^32 values, so a 32-bit draw scaled by multiplication
+  // covers it (Lemire's method); the draws that would favour the low values are thrown back.
+  const uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+  const uint32_t rejectBelow = static_cast<uint32_t>(-span) % span;  // 2^32 mod span
+  uint64_t scaled = 0;
+  do {
+    scaled = (_gen() >> 32) * span;
+  } while (static_cast<uint32_t>(scaled) < rejectBelow);
+  return static_cast<int>(minInclusive + static_cast<int64_t>(scaled >> 32));
 }
 
 float RandomSource::Range(float minInclusive, float maxInclusive) {
   if (maxInclusive <= minInclusive) return minInclusive;
-  // Draw in [0, 1] inclusive so both ends can occur.
+  // The top 53 bits over 2^53 - 1: [0, 1] with both ends, in plain double arithmetic that
+  // every platform rounds alike.
   double u = static_cast<double>(_gen() >> 11) / static_cast<double>((uint64_t{1} << 53) - 1);
   return static_cast<float>(minInclusive + (maxInclusive - minInclusive) * u);
 }

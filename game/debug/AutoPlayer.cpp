@@ -120,8 +120,7 @@ bool AutoPlayer::PlayWindow(engine::InputState& input) {
   }
   if (_windowFrames++ == 0) {
     // A second or two on the advert before finding its close button; a little less for a prompt.
-    std::uniform_int_distribution<int> wait(advert ? 60 : 40, advert ? 120 : 80);
-    _windowWait = wait(_random);
+    _windowWait = advert ? _random.Range(60, 121) : _random.Range(40, 81);
   }
   if (_windowFrames < _windowWait) {
     input.SetPointerHeld(false);
@@ -181,8 +180,7 @@ bool AutoPlayer::WantsLeft(GameScene& scene) {
   if (threat != _lastThreat) {
     _lastThreat = threat;
     // Now and then a snowman is simply not seen in time.
-    std::uniform_real_distribution<float> chance(0.0f, 1.0f);
-    _ignoreThreat = chance(_random) < (1.0f - _options.skill) * 0.35f;
+    _ignoreThreat = _random.Value() < (1.0f - _options.skill) * 0.35f;
   }
   if (_ignoreThreat) return _decidedLeft;
   // Dodge into the lane the snowman is not in.
@@ -201,8 +199,7 @@ void AutoPlayer::PlayRun(engine::InputState& input, GameScene& scene) {
   if (wantLeft != _pendingLeft) {
     _pendingLeft = wantLeft;
     // A slower player reacts a few frames later.
-    std::uniform_int_distribution<int> jitter(0, 2);
-    _reactionFrames = static_cast<int>(std::lround((1.0f - _options.skill) * 10.0f)) + jitter(_random);
+    _reactionFrames = static_cast<int>(std::lround((1.0f - _options.skill) * 10.0f)) + _random.Range(0, 3);
   }
   if (_reactionFrames > 0)
     --_reactionFrames;

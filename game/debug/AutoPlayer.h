@@ -6,10 +6,10 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -61,7 +61,8 @@ class AutoPlayer {
   void FindScene();
 
   AutoPlayerOptions _options;
-  std::mt19937_64 _random;
+  // Its own numbers, apart from the game's: the same seed plays the same runs on every platform.
+  engine::RandomSource _random;
   std::vector<int32_t> _scores;
   bool _onResult = false;
   bool _held = false;

@@ -48,3 +48,21 @@ test('holding the touch moves the runner left, letting go moves it back', async 
   await finger.release();
   await waitForState(page, (s) => s.runner && !s.runner.left && s.runner.x > 0, 'the runner back in the right lane', 20000);
 });
+
+// The debug overlay's CPU figures in the page: with timing on, each frame's update and render
+// (the engine's render stage and the page's own drawing) are measured; off, nothing is.
+test('the page times each frame\'s update and render when asked', async () => {
+  await page.evaluate(() => window.snowlark.timeFrames(true));
+  const samples = [];
+  for (let i = 0; i < 10; ++i) {
+    await page.waitForTimeout(100);
+    samples.push((await gameState(page)).frame_timing_ms);
+  }
+  await page.evaluate(() => window.snowlark.timeFrames(false));
+  // The page's clock ticks in 0.1 ms steps, so a quick frame can read 0; most cannot.
+  for (const s of samples) assert.ok(s && s.update >= 0 && s.render >= 0 && s.render < 1000, JSON.stringify(samples));
+  const median = (key) => samples.map((s) => s[key]).sort((a, b) => a - b)[5];
+  assert.ok(median('render') > 0, `the render is timed: ${JSON.stringify(samples)}`);
+  console.log(`frame timing in the page (ms): render median ${median('render').toFixed(2)}, update median ${median('update').toFixed(2)}`);
+  assert.equal((await gameState(page)).frame_timing_ms, undefined);
+});

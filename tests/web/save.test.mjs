@@ -44,6 +44,7 @@ async function withPage(url, body) {
 const synced = (page) => page.waitForFunction(() => Module.snowlarkStorage && !Module.snowlarkStorage.syncing && Module.snowlarkStorage.synced > 0);
 
 let browserBest = 0;
+let browserRuns = null;
 let browserSave = null;
 
 test('a new best survives a reload and a new browser process', async () => {
@@ -52,6 +53,7 @@ test('a new best survives a reload and a new browser process', async () => {
     const report = await gameReport(page);
     assert.equal(report.runs.length, 1);
     browserBest = report.best;
+    browserRuns = report.runs;
     assert.ok(browserBest > 0 && browserBest === report.runs[0], JSON.stringify(report));
     await synced(page);
     await page.reload();
@@ -63,6 +65,19 @@ test('a new best survives a reload and a new browser process', async () => {
     const state = await waitForState(page, (s) => s.frames > 5, 'the page in a new browser');
     assert.equal(state.best, browserBest);
   });
+});
+
+// The same seed is the same run wherever it is played: the desktop program's bot, on a screen of
+// the page's size, reaches the distance the page's bot reached in the first test.
+test('the bot plays the same run for a seed in the browser as on the desktop', { skip: !existsSync(DESKTOP) && 'build/release/snowlark is not built' }, () => {
+  assert.ok(browserRuns && browserRuns.length === 1, 'the first test played a run in the browser');
+  const dataDir = join(work, 'same-seed');
+  const report = join(work, 'same-seed-report.json');
+  execFileSync(DESKTOP, ['--headless', '--autoplay', '--seed', '3', '--runs', '1', '--size', '390x844', '--data-dir', dataDir, '--report', report],
+    { stdio: ['ignore', 'ignore', 'inherit'] });
+  const desktopRuns = JSON.parse(readFileSync(report, 'utf8')).runs;
+  console.log(`seed 3, run 1: browser ${browserRuns[0] / 10} m, desktop ${desktopRuns[0] / 10} m`);
+  assert.deepEqual(browserRuns, desktopRuns, `seed 3: the browser's run ${browserRuns} against the desktop's ${desktopRuns} (tenths of a metre)`);
 });
 
 test('a save made in the browser loads on the desktop, and a desktop save loads in the browser', { skip: !existsSync(DESKTOP) && 'build/release/snowlark is not built' }, async () => {

@@ -99,6 +99,11 @@ void WebInputMapper::ReleaseAll(InputState& input) {
   _owner = Owner::None;
   _releaseDeferred = false;
   input.SetPointerHeld(false);
+  _fingersDown = 0;
+  if (_threeFingerTouch) {
+    _threeFingerTouch = false;
+    if (!_held[static_cast<std::size_t>(THREE_FINGER_KEY)]) input.ReleaseKey(THREE_FINGER_KEY);
+  }
   for (std::size_t k = 0; k < _held.size(); ++k)
     if (_held[k]) {
       _held[k] = false;
@@ -106,11 +111,37 @@ void WebInputMapper::ReleaseAll(InputState& input) {
     }
 }
 
+void WebInputMapper::SetKey(KeyCode key, bool held, InputState& input) {
+  const bool wasHeld = Held(key);
+  _held[static_cast<std::size_t>(key)] = held;
+  if (Held(key) == wasHeld) return;
+  if (held)
+    input.PressKey(key);
+  else
+    input.ReleaseKey(key);
+}
+
+void WebInputMapper::CountFinger(int change, InputState& input) {
+  _fingersDown = std::max(_fingersDown + change, 0);
+  const bool gesture = _fingersDown >= THREE_FINGERS;
+  if (gesture == _threeFingerTouch) return;
+  const bool wasHeld = Held(THREE_FINGER_KEY);
+  _threeFingerTouch = gesture;
+  if (Held(THREE_FINGER_KEY) == wasHeld) return;
+  if (gesture)
+    input.PressKey(THREE_FINGER_KEY);
+  else
+    input.ReleaseKey(THREE_FINGER_KEY);
+}
+
 void WebInputMapper::Apply(const WebInputEvent& e, InputState& input) {
   const Vector2 at = CssToPixels(e.x, e.y);
   switch (e.kind) {
     case WebInputKind::MouseDown: Press(Owner::Mouse, 0, at, input); return;
-    case WebInputKind::TouchStart: Press(Owner::Finger, e.touchId, at, input); return;
+    case WebInputKind::TouchStart:
+      CountFinger(+1, input);
+      Press(Owner::Finger, e.touchId, at, input);
+      return;
     case WebInputKind::MouseMove:
       if (_owner == Owner::Finger || _releaseDeferred) return;
       input.SetPointerPosition(at);
@@ -125,19 +156,16 @@ void WebInputMapper::Apply(const WebInputEvent& e, InputState& input) {
       Release(input);
       return;
     case WebInputKind::TouchEnd:
+      CountFinger(-1, input);
       if (_owner != Owner::Finger || _touchId != e.touchId || _releaseDeferred) return;
       input.SetPointerPosition(at);
       Release(input);
       return;
     case WebInputKind::KeyDown:
-      if (e.key == KeyCode::None) return;
-      _held[static_cast<std::size_t>(e.key)] = true;
-      input.PressKey(e.key);
+      if (e.key != KeyCode::None) SetKey(e.key, true, input);
       return;
     case WebInputKind::KeyUp:
-      if (e.key == KeyCode::None) return;
-      _held[static_cast<std::size_t>(e.key)] = false;
-      input.ReleaseKey(e.key);
+      if (e.key != KeyCode::None) SetKey(e.key, false, input);
       return;
     case WebInputKind::ReleaseAll: ReleaseAll(input); return;
   }

@@ -11,6 +11,8 @@
 // origin at the bottom-left.
 //
 // Keys: Backspace is the back key (as on every platform but Android); Escape presses it too.
+// Three fingers on the canvas at once press F3, the debug overlay's key, as on the desktop's
+// touch screens: a phone has no keyboard. It is released when fewer than three remain.
 #pragma once
 
 #include <array>
@@ -52,6 +54,13 @@ class WebInputMapper {
   void Press(Owner owner, int32_t touchId, Vector2 position, InputState& input);
   void Release(InputState& input);
   void ReleaseAll(InputState& input);
+  void CountFinger(int change, InputState& input);
+  void SetKey(KeyCode key, bool held, InputState& input);
+  // The engine key is down while the keyboard or the three-finger touch holds it.
+  bool Held(KeyCode key) const { return _held[static_cast<std::size_t>(key)] || (key == THREE_FINGER_KEY && _threeFingerTouch); }
+
+  static constexpr int THREE_FINGERS = 3;
+  static constexpr KeyCode THREE_FINGER_KEY = KeyCode::F3;
 
   std::array<WebInputEvent, QUEUE_CAPACITY> _queue{};
   int _queued = 0;
@@ -61,7 +70,9 @@ class WebInputMapper {
   int32_t _touchId = 0;
   bool _pressedThisPoll = false;
   bool _releaseDeferred = false;
-  std::array<bool, static_cast<std::size_t>(KeyCode::Count)> _held{};
+  int _fingersDown = 0;
+  bool _threeFingerTouch = false;
+  std::array<bool, static_cast<std::size_t>(KeyCode::Count)> _held{};  // by the keyboard
 };
 
 }  // namespace engine::web

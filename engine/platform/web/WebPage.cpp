@@ -29,6 +29,8 @@ EM_JS(void, snowlark_page_started, (), {
   window.snowlark.report = function() { return JSON.parse(UTF8ToString(_snowlark_report_json())); };
   window.snowlark.state = function() { return JSON.parse(UTF8ToString(_snowlark_state_json())); };
   window.snowlark.freeze = function(frozen) { _snowlark_freeze(frozen ? 1 : 0); };
+  window.snowlark.timeFrames = function(on) { _snowlark_time_frames(on ? 1 : 0); };
+  window.snowlark.musicVolume = function(volume) { _snowlark_music_volume(+volume); };
   if (Module.snowlarkStarted) Module.snowlarkStarted();
 });
 
@@ -51,6 +53,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* snowlark_state_json() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void snowlark_freeze(int frozen) {
   if (g_queries.freeze) g_queries.freeze(frozen != 0);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void snowlark_time_frames(int on) {
+  if (g_queries.timeFrames) g_queries.timeFrames(on != 0);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void snowlark_music_volume(float volume) {
+  if (g_queries.musicVolume) g_queries.musicVolume(volume);
 }
 
 namespace engine::web {

@@ -21,8 +21,14 @@ struct PageQueries {
   // window.snowlark.freeze(true) holds the game on the frame shown (for a picture of it);
   // freeze(false) lets it go on.
   void (*freeze)(bool frozen) = nullptr;
+  // window.snowlark.timeFrames(true) has the engine time each frame's update and render (the
+  // debug overlay's figures), which state() then shows; false stops it.
+  void (*timeFrames)(bool on) = nullptr;
+  // window.snowlark.musicVolume(v) sets the music's volume (0..1) as the options' slider does,
+  // without saving it: a test listening for one sound effect takes the music out first.
+  void (*musicVolume)(float volume) = nullptr;
 };
-// Makes window.snowlark.report(), .state() and .freeze() answer from `queries` and tells the
+// Makes window.snowlark.report(), .state(), .freeze(), .timeFrames() and .musicVolume() answer from `queries` and tells the
 // page the game has started (the loading screen goes).
 void AnnounceStarted(PageQueries queries);
 

@@ -172,8 +172,13 @@ void WebPlatform::PollEvents(InputState& input) {
 
 void WebPlatform::Render(Engine& engine) {
   if (!_drawNextFrame) return;
+  // The browser presents the frame itself after this returns, so the render time is our own
+  // drawing and the GL calls' submission.
+  FrameTimings& timings = engine.Timings();
+  const FrameTimings::Clock::time_point drawStart = timings.enabled ? FrameTimings::Now() : FrameTimings::Clock::time_point{};
   emscripten_webgl_make_context_current(_context);
   _renderer->Render(engine, _screen.width, _screen.height);
+  if (timings.enabled) timings.renderSeconds += FrameTimings::Seconds(drawStart, FrameTimings::Now());
 }
 
 void WebPlatform::OpenURL(const std::string& url) { snowlark_open_tab(url.c_str()); }

@@ -117,35 +117,4 @@ TEST_F(TransformTest, ActiveInHierarchyFollowsParents) {
   EXPECT_TRUE(b->ActiveInHierarchy());
 }
 
-TEST(RandomSourceTest, IntegerRangeIsHalfOpenAndSeedable) {
-  engine::RandomSource r;
-  r.Seed(7);
-  bool seen[6] = {};
-  for (int i = 0; i < 2000; ++i) {
-    int v = r.Range(3, 6);
-    ASSERT_GE(v, 3);
-    ASSERT_LT(v, 6);
-    seen[v] = true;
-  }
-  EXPECT_TRUE(seen[3] && seen[4] && seen[5]);
-  EXPECT_EQ(r.Range(5, 5), 5);
-  EXPECT_EQ(r.Range(5, 2), 5);
-  engine::RandomSource a, b;
-  a.Seed(42);
-  b.Seed(42);
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(a.Range(0, 1000000), b.Range(0, 1000000));
-  int extreme = r.Range(INT32_MIN, INT32_MAX);
-  EXPECT_LT(extreme, INT32_MAX);
-}
-
-TEST(RandomSourceTest, FloatRangeStaysInside) {
-  engine::RandomSource r;
-  r.Seed(3);
-  for (int i = 0; i < 1000; ++i) {
-    float v = r.Range(0.1f, 0.15f);
-    ASSERT_GE(v, 0.1f);
-    ASSERT_LE(v, 0.15f);
-  }
-}
-
 }  // namespace

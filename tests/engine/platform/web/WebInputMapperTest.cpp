@@ -96,6 +96,65 @@ TEST_F(WebInputMapperTest, AFullQueueDropsMovesButNeverAPressOrRelease) {
   EXPECT_FALSE(input.PointerHeld());
 }
 
+TEST_F(WebInputMapperTest, ThreeFingersAtOncePressTheOverlayKey) {
+  mapper.Push(At(WebInputKind::TouchStart, 50, 400, 1));
+  mapper.Push(At(WebInputKind::TouchStart, 195, 400, 2));
+  Poll();
+  EXPECT_FALSE(input.KeyHeld(KeyCode::F3));
+  mapper.Push(At(WebInputKind::TouchStart, 340, 400, 3));
+  Poll();
+  EXPECT_TRUE(input.KeyDown(KeyCode::F3));
+  mapper.Push(At(WebInputKind::TouchStart, 340, 100, 4));  // a fourth finger is the same touch
+  Poll();
+  EXPECT_FALSE(input.KeyDown(KeyCode::F3));
+  EXPECT_TRUE(input.KeyHeld(KeyCode::F3));
+  mapper.Push(At(WebInputKind::TouchEnd, 340, 100, 4));
+  mapper.Push(At(WebInputKind::TouchEnd, 340, 400, 3));
+  Poll();
+  EXPECT_TRUE(input.KeyUp(KeyCode::F3));
+  mapper.Push(At(WebInputKind::TouchStart, 340, 400, 5));  // three again: a second press
+  Poll();
+  EXPECT_TRUE(input.KeyDown(KeyCode::F3));
+  // The first finger still owns the pointer through all of it.
+  EXPECT_TRUE(input.PointerHeld());
+  EXPECT_FLOAT_EQ(input.PointerPosition().x, 150);
+  mapper.Push(At(WebInputKind::TouchEnd, 340, 400, 5));
+  mapper.Push(At(WebInputKind::TouchEnd, 195, 400, 2));
+  mapper.Push(At(WebInputKind::TouchEnd, 50, 400, 1));
+  Poll();
+  EXPECT_FALSE(input.KeyHeld(KeyCode::F3));
+  EXPECT_FALSE(input.PointerHeld());
+}
+
+// F3 on a keyboard and three fingers can overlap (a tablet with a keyboard): the key stays down
+// until both have let go, and the page losing focus forgets the fingers.
+TEST_F(WebInputMapperTest, TheOverlayKeyIsHeldWhileTheKeyboardOrTheFingersHoldIt) {
+  mapper.Push(Key(WebInputKind::KeyDown, KeyCode::F3));
+  for (int32_t id = 1; id <= 3; ++id) mapper.Push(At(WebInputKind::TouchStart, 100, 100, id));
+  Poll();
+  EXPECT_TRUE(input.KeyDown(KeyCode::F3));
+  mapper.Push(Key(WebInputKind::KeyUp, KeyCode::F3));
+  Poll();
+  EXPECT_TRUE(input.KeyHeld(KeyCode::F3));
+  EXPECT_FALSE(input.KeyUp(KeyCode::F3));
+  mapper.Push(At(WebInputKind::TouchEnd, 100, 100, 3));
+  Poll();
+  EXPECT_TRUE(input.KeyUp(KeyCode::F3));
+
+  for (int32_t id = 3; id <= 4; ++id) mapper.Push(At(WebInputKind::TouchStart, 100, 100, id));
+  Poll();
+  ASSERT_TRUE(input.KeyHeld(KeyCode::F3));  // four fingers down: 1, 2, 3 again and 4
+  WebInputEvent away;
+  away.kind = WebInputKind::ReleaseAll;
+  mapper.Push(away);
+  Poll();
+  EXPECT_FALSE(input.KeyHeld(KeyCode::F3));
+  // The fingers were forgotten with the page: one new finger is one finger, not a fourth.
+  mapper.Push(At(WebInputKind::TouchStart, 100, 100, 9));
+  Poll();
+  EXPECT_FALSE(input.KeyHeld(KeyCode::F3));
+}
+
 TEST(WebKeyMap, DomKeysBecomeTheEnginesKeys) {
   struct Case { const char* dom; KeyCode key; };
   const Case cases[] = {
