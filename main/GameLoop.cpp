@@ -10,8 +10,7 @@
 
 #include "FixedHistogram.h"
 #include "engine/core/Lifetime.h"
-#include "engine/platform/sdl/SdlPlatform.h"
-#include "engine/render/gl/GlRenderer.h"
+#include "engine/app/ScreenBackend.h"
 #include "engine/runtime/Engine.h"
 #include "game/app/GameSetup.h"
 #include "game/debug/AutoPlayer.h"
@@ -95,7 +94,7 @@ class DemoShots {
 
 }  // namespace
 
-RunReport RunGameLoop(engine::Engine& engine, engine::sdl::SdlPlatform* desktop, const LoopSetup& setup) {
+RunReport RunGameLoop(engine::Engine& engine, engine::ScreenBackend* screen, const LoopSetup& setup) {
   const ProgramOptions& options = *setup.options;
   RunReport report;
   report.mode = setup.mode;
@@ -133,7 +132,7 @@ RunReport RunGameLoop(engine::Engine& engine, engine::sdl::SdlPlatform* desktop,
     std::string shot = demo.Next(game, frame);
     for (const ScreenshotRequest& r : options.screenshots)
       if (r.frame == frame) shot = r.file;
-    if (desktop && !shot.empty()) desktop->RequestScreenshot(shot);
+    if (screen && !shot.empty()) screen->RequestScreenshot(shot);
 
     allocations.Begin(running);
     const auto t0 = std::chrono::steady_clock::now();
@@ -142,12 +141,12 @@ RunReport RunGameLoop(engine::Engine& engine, engine::sdl::SdlPlatform* desktop,
     if (frame == 0) report.startupMs = std::chrono::duration<double, std::milli>(t1 - setup.processStart).count();
     // The frame's work: on a screen, without the time spent waiting for the display or the pacer.
     double workMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
-    if (desktop) {
-      workMs = std::max(0.0, workMs - desktop->LastPresentWaitSeconds() * 1000.0);
-      if (desktop->PresentedFrames() != presented) {
-        if (presented > 0) frameIntervalMs.Add((desktop->LastPresentTime() - lastPresentTime) * 1000.0);
-        presented = desktop->PresentedFrames();
-        lastPresentTime = desktop->LastPresentTime();
+    if (screen) {
+      workMs = std::max(0.0, workMs - screen->LastPresentWaitSeconds() * 1000.0);
+      if (screen->PresentedFrames() != presented) {
+        if (presented > 0) frameIntervalMs.Add((screen->LastPresentTime() - lastPresentTime) * 1000.0);
+        presented = screen->PresentedFrames();
+        lastPresentTime = screen->LastPresentTime();
       }
     }
     cpuMs.Add(workMs);
@@ -156,12 +155,12 @@ RunReport RunGameLoop(engine::Engine& engine, engine::sdl::SdlPlatform* desktop,
     const bool runFrame = running && game.Running() && shot.empty();
     allocations.End(runFrame);
     if (runFrame) {
-      if (desktop) runDrawCalls.Add(static_cast<double>(desktop->Renderer().LastFrameStats().drawCalls));
+      if (screen) runDrawCalls.Add(static_cast<double>(screen->LastFrameDrawCalls()));
     }
     if (!shot.empty()) {
-      if (desktop && desktop->LastScreenshotWritten())
+      if (screen && screen->LastScreenshotWritten())
         report.screenshots.push_back(shot);
-      else if (!desktop)
+      else if (!screen)
         report.failures.push_back("no picture for " + shot + ": headless runs draw nothing");
       else
         report.failures.push_back("the picture " + shot + " of frame " + std::to_string(frame) + " could not be written");

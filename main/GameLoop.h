@@ -12,9 +12,7 @@
 
 namespace engine {
 class Engine;
-namespace sdl {
-class SdlPlatform;
-}
+class ScreenBackend;
 }  // namespace engine
 
 namespace snowlark {
@@ -37,7 +35,8 @@ struct LoopSetup {
   std::function<void(engine::Engine&, const LoopProgress&)> afterFrame;
 };
 
-// Runs the game on `engine` until its frames, its runs or the user end it.
-RunReport RunGameLoop(engine::Engine& engine, engine::sdl::SdlPlatform* desktop, const LoopSetup& setup);
+// Runs the game on `engine` until its frames, its runs or the user end it. `screen` is the backend
+// the engine draws through, or null when it runs headless.
+RunReport RunGameLoop(engine::Engine& engine, engine::ScreenBackend* screen, const LoopSetup& setup);
 
 }  // namespace snowlark

@@ -12,12 +12,14 @@
 
 #include "BotFrameLimit.h"
 #include "DataFolder.h"
+#include "DesktopModule.h"
 #include "GameLoop.h"
 #include "PlatformServices.h"
+#include "engine/app/ScreenBackend.h"
 #include "engine/audio/Mixer.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
-#include "engine/platform/sdl/SdlAudioDevice.h"
-#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/platform/sdl/SdlPlatformOptions.h"
+#include "engine/platform/sdl/SdlScreenBackend.h"
 #include "engine/runtime/Engine.h"
 #include "game/app/GameSetup.h"
 #include "game/app/ProgramOptions.h"
@@ -134,29 +136,34 @@ std::optional<int> RunDesktop(const snowlark::ProgramOptions& options, const std
   if (sdl.dataPath.empty()) return 1;
   sdl.assetsPath = assets;
   if (offscreen || options.autoplay || !options.screenshots.empty()) sdl.fixedDelta = options.fixedDelta;
+  // The desktop backend lives in a module of its own, so that headless runs never load SDL, GL
+  // or the sound libraries. Without it nothing asked for can be done: no fallback hides that.
   std::string error;
-  engine::sdl::SdlStartFailure failure = engine::sdl::SdlStartFailure::None;
-  std::unique_ptr<engine::sdl::SdlPlatform> platform = engine::sdl::CreateSdlPlatform(sdl, &error, &failure);
-  if (!platform) {
+  const engine::sdl::CreateScreenBackendFunction create = snowlark::DesktopModule::LoadBesideProgram(&error);
+  if (!create) {
+    std::fprintf(stderr, "snowlark: error: %s\n", error.c_str());
+    return 1;
+  }
+  engine::ScreenStartFailure failure = engine::ScreenStartFailure::None;
+  std::unique_ptr<engine::ScreenBackend> screen(create(sizeof(sdl), &sdl, &error, &failure));
+  if (!screen) {
     // A frame no GPU here can draw is the request's fault: drawing nothing instead would hide it.
-    const bool refused = failure == engine::sdl::SdlStartFailure::FrameTooLarge;
+    const bool refused = failure == engine::ScreenStartFailure::FrameTooLarge;
     std::fprintf(stderr, "snowlark: %s%s: %s\n", refused ? "error: " : "", offscreen ? "cannot draw offscreen" : "cannot open a window",
                  error.c_str());
     if (refused) return 2;
     return std::nullopt;
   }
-  engine::Engine engine(*platform);
+  engine::Engine engine(screen->GetPlatform());
   if (options.seed) engine.GetRandom().Seed(*options.seed);
-  std::unique_ptr<engine::sdl::SdlAudioDevice> audio;
   if (!offscreen) {
     std::string audioError;
-    audio = engine::sdl::SdlAudioDevice::Open(engine.Audio(), &audioError);
-    if (!audio) std::fprintf(stderr, "snowlark: no sound: %s; playing silently\n", audioError.c_str());
+    if (!screen->OpenAudio(engine.Audio(), &audioError)) std::fprintf(stderr, "snowlark: no sound: %s; playing silently\n", audioError.c_str());
   }
   snowlark::InstallGame(engine);
   snowlark::LoopSetup setup{&options, offscreen ? "offscreen" : "window", demoShots, PROCESS_START, frameLimitIsGuard, {}};
-  snowlark::RunReport report = snowlark::RunGameLoop(engine, platform.get(), setup);
-  audio.reset();  // the device stops pulling before the mixer goes
+  snowlark::RunReport report = snowlark::RunGameLoop(engine, screen.get(), setup);
+  screen->CloseAudio();  // the device stops pulling before the mixer goes
   return Finish(options, report);
 }
 

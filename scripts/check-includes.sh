@@ -7,6 +7,9 @@
 #     the tests of those two, which drive the libraries directly (tests/engine/platform/<backend>/,
 #     tests/engine/render/gl/). The program, the game, the other tests and the benchmarks reach
 #     them only through the backends' own headers.
+#   - the program (main/) loads the desktop backend at run time and links no SDL or GL: of
+#     engine/platform/sdl/ it includes only the module's seam (SdlScreenBackend.h and
+#     SdlPlatformOptions.h), and those include no SDL or GL header nor the rest of the backend.
 # Only direct includes are read: a backend header that includes SDL may itself be included.
 #
 # Usage: scripts/check-includes.sh [ROOT]   (ROOT defaults to the repository)
@@ -22,6 +25,7 @@ for d in engine game sdk main tests bench fuzz tools; do
 done
 
 platform_header='^(SDL|SDL2/|GLES|GLES2/|GLES3/|GL/|EGL/|KHR/|emscripten)'
+desktop_seam='^engine/platform/sdl/(SdlScreenBackend|SdlPlatformOptions)\.h$'
 failures=0
 
 fail() {
@@ -44,6 +48,13 @@ while IFS= read -r hit; do
 
   if [[ "$file" == engine/core/* && "$quote" == '"' && "$header" == */* && "$header" != engine/core/* ]]; then
     fail "$file" "$line" "engine/core includes a folder above it: $header"
+  fi
+
+  if [[ "$file" == main/* && "$header" == engine/platform/sdl/* && ! "$header" =~ $desktop_seam ]]; then
+    fail "$file" "$line" "the program includes the desktop backend beyond its module's seam: $header"
+  fi
+  if [[ "$file" =~ $desktop_seam ]] && [[ "$header" =~ $platform_header || ( "$header" == engine/platform/sdl/* && ! "$header" =~ $desktop_seam ) ]]; then
+    fail "$file" "$line" "the desktop module's seam includes SDL, GL or the rest of the backend: $header"
   fi
 
   if [[ "$header" =~ $platform_header ]]; then

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -41,10 +42,11 @@ struct ProgramExitTest : ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  // Runs the program in `dir` with `args` and only the environment in `env`.
-  Outcome Run(std::vector<std::string> args) const {
+  // Runs the program (the built one unless another is given) in `dir` with `args` and only the
+  // environment in `env`.
+  Outcome Run(std::vector<std::string> args, const std::string& program = SNOWLARK_PROGRAM) const {
     const std::string errPath = dir + "/stderr.txt";
-    args.insert(args.begin(), SNOWLARK_PROGRAM);
+    args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -151,6 +153,63 @@ TEST_F(ProgramExitTest, TheDataFolderIgnoresARelativeXdgDataHomeAndStaysPrivateW
   outcome = Run({"--headless", "--frames", "2"});
   EXPECT_EQ(outcome.exitCode, 1);
   EXPECT_NE(outcome.err.find("no folder for saved data"), std::string::npos) << outcome.err;
+}
+
+// The desktop backend is a module beside the program, loaded only for a window or offscreen
+// drawing: without it, or with a file that is not it, those are refused with the file named and
+// a non-zero exit, while a headless run needs none of it.
+TEST_F(ProgramExitTest, AMissingOrForeignDesktopModuleIsNamedAndRefusedWhileHeadlessNeedsNone) {
+  const std::string bin = dir + "/bin";
+  fs::create_directory(bin);
+  const std::string program = bin + "/snowlark";
+  fs::copy_file(SNOWLARK_PROGRAM, program);
+  env["SNOWLARK_ASSETS"] = (fs::path(SNOWLARK_PROGRAM).parent_path() / "assets").string();
+  const std::string module = bin + "/libsnowlark_desktop.so";
+
+  Outcome outcome = Run({"--headless", "--frames", "3"}, program);
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+
+  struct Case {
+    const char* name;
+    std::function<void()> make;  // puts the module's file in place
+    std::string said;
+  };
+  const Case cases[] = {
+      {"missing", [] {}, "no such file"},
+      {"not a shared object", [&] { std::ofstream(module) << "not a module\n"; }, "cannot load the desktop backend " + module},
+      {"a folder", [&] { fs::create_directory(module); }, "not a regular file"},
+      {"without entry points", [&] { fs::copy_file(SNOWLARK_TEST_MODULE_WITHOUT_ENTRY, module); }, "it has no snowlark_sdl_screen_backend_abi entry point"},
+      {"another interface", [&] { fs::copy_file(SNOWLARK_TEST_MODULE_OTHER_INTERFACE, module); }, "built for interface -1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(module);
+    c.make();
+    // Offscreen drawing, and the demo a program started without a display plays offscreen.
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--offscreen", "--frames", "3"}, std::vector<std::string>{"--frames", "3"}}) {
+      SCOPED_TRACE(args[0]);
+      outcome = Run(args, program);
+      EXPECT_EQ(outcome.exitCode, 1) << outcome.err;
+      EXPECT_NE(outcome.err.find("snowlark: error: cannot load the desktop backend " + module), std::string::npos) << outcome.err;
+      EXPECT_NE(outcome.err.find(c.said), std::string::npos) << outcome.err;
+      EXPECT_EQ(outcome.err.find("headless"), std::string::npos) << "nothing falls back to headless: " << outcome.err;
+    }
+  }
+}
+
+// The desktop module keeps the program's one heap counter and its marks around driver calls: what
+// the GL driver allocates inside its calls during a run counts as the driver's, not as ours (a
+// module with its own copy of the marks would count the driver's hundreds a frame as ours).
+TEST_F(ProgramExitTest, OffscreenRunFramesTellTheDriversAllocationsFromOurs) {
+  // A small frame, and just long enough for the bot to be running for a while.
+  const Outcome outcome = Run({"--offscreen", "--autoplay", "--frames", "500", "--seed", "3", "--size", "90x160", "--report", "run.json"});
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+  const auto report = nlohmann::json::parse(ReadText(dir + "/run.json"));
+  if (report.at("mode") != "offscreen") GTEST_SKIP() << "no offscreen drawing here: " << outcome.err;
+  ASSERT_GT(report.at("draw_calls_per_frame").get<double>(), 0) << "the bot never ran: " << outcome.err;
+  const double ours = report.at("allocations_per_run_frame"), driver = report.at("driver_allocations_per_run_frame");
+  EXPECT_GT(driver, 0);
+  EXPECT_LT(ours, driver);
 }
 
 }  // namespace

@@ -27,7 +27,12 @@ cases=(
   "web backend includes emscripten|0|engine/platform/web/WebPlatform.cpp|#include <emscripten/emscripten.h>"
   "gl renderer includes GL|0|engine/render/gl/GlRenderer.cpp|#include <GLES3/gl3.h>"
   "sdl backend's tests include SDL|0|tests/engine/platform/sdl/SdlInputTest.cpp|#include <SDL.h>"
-  "main includes a backend header|0|main/main.cpp|#include \"engine/platform/sdl/SdlPlatform.h\""
+  "main includes the desktop backend's SDL class|1|main/GameLoop.cpp|#include \"engine/platform/sdl/SdlPlatform.h\""
+  "the desktop module's seam includes SDL|1|engine/platform/sdl/SdlScreenBackend.h|#include <SDL.h>"
+  "the desktop module's seam includes the backend|1|engine/platform/sdl/SdlPlatformOptions.h|#include \"engine/platform/sdl/SdlPlatform.h\""
+  "main includes the desktop module's seam|0|main/main.cpp|#include \"engine/platform/sdl/SdlScreenBackend.h\""
+  "the seam includes the seam|0|engine/platform/sdl/SdlScreenBackend.h|#include \"engine/platform/sdl/SdlPlatformOptions.h\""
+  "main includes the headless backend|0|main/main.cpp|#include \"engine/platform/headless/HeadlessPlatform.h\""
   "game includes the engine and sdk|0|game/app/GameSetup.cpp|#include \"sdk/ads/Ads.h\""
 )
 
