@@ -25,12 +25,18 @@ void AudioSource::SetPitch(float pitch) {
   _mixer->SetPitch(_voice, _pitch);
 }
 
+// The game sets volume and mute on every source each frame; the voice already holds the same
+// values (it starts at the source's defaults and only the source changes it), so a repeat is
+// not sent again.
 void AudioSource::SetVolume(float volume) {
-  _volume = Mixer::ClampVolume(volume);
+  const float clamped = Mixer::ClampVolume(volume);
+  if (clamped == _volume) return;
+  _volume = clamped;
   _mixer->SetVolume(_voice, _volume);
 }
 
 void AudioSource::SetMute(bool mute) {
+  if (mute == _mute) return;
   _mute = mute;
   _mixer->SetMute(_voice, mute);
 }

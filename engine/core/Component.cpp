@@ -20,4 +20,6 @@ void Component::StartRoutine(Routine routine) { CoreServices::Current().Routines
 
 void Component::StopAllRoutines() { ++_routineGeneration; }
 
+void Component::Update() {}
+
 }  // namespace engine

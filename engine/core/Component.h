@@ -60,7 +60,9 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
+  // Out of line: the engine's update list holds only components that override it, so the frame
+  // step need not guess at this empty one.
+  virtual void Update();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 

@@ -4,24 +4,20 @@
 
 namespace engine {
 
-namespace {
-CoreServices* s_current = nullptr;
-}  // namespace
-
 CoreServices& CoreServices::Current() {
-  assert(s_current && "no engine is running");
-  return *s_current;
+  assert(s_running && "no engine is running");
+  return *s_running;
 }
 
-bool CoreServices::HasCurrent() { return s_current != nullptr; }
+bool CoreServices::HasCurrent() { return s_running != nullptr; }
 
-CoreServices::CoreServices() {
-  assert(!s_current && "only one engine may run at a time");
-  s_current = this;
+CoreServices::CoreServices(Clock& clock) : _clock(&clock) {
+  assert(!s_running && "only one engine may run at a time");
+  s_running = this;
 }
 
-CoreServices::~CoreServices() { s_current = nullptr; }
+CoreServices::~CoreServices() { s_running = nullptr; }
 
-void CoreServices::MakeCurrent() { s_current = this; }
+void CoreServices::MakeCurrent() { s_running = this; }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // The engine (engine/runtime/Engine.h) implements it; the core knows nothing above itself.
 #pragma once
 
+#include <cassert>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,12 @@ class CoreServices {
   // without any handle to pass; exactly one engine runs at a time.
   static CoreServices& Current();
   static bool HasCurrent();
+  // The running engine's clock, read without a virtual call: frame steps ask for the frame time
+  // many times a frame.
+  static Clock& CurrentClock() {
+    assert(s_running && "no engine is running");
+    return *s_running->_clock;
+  }
 
   virtual Clock& GetClock() = 0;
   virtual RandomSource& GetRandom() = 0;
@@ -46,13 +53,16 @@ class CoreServices {
   virtual void EndConstruction() = 0;
 
  protected:
-  CoreServices();
+  explicit CoreServices(Clock& clock);
   virtual ~CoreServices();
   void MakeCurrent();
 
  private:
   friend class SceneObject;
   friend class Component;
+
+  static inline CoreServices* s_running = nullptr;
+  Clock* _clock;  // the implementation's own, set once
 
   // The lifecycle steps that objects and components report as they change.
   virtual void OnComponentAttached(Component& c) = 0;

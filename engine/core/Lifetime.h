@@ -23,7 +23,7 @@ T* FindFirstObjectByType() {
     for (const auto& object : scene->Objects()) {
       if (!object->ActiveInHierarchy() || object->IsDestroyPending()) continue;
       for (const auto& c : object->Components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsActiveAndEnabled()) return t;
+        if (auto* t = ComponentCast<T>(c.get()); t && t->IsActiveAndEnabled()) return t;
     }
   return nullptr;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
@@ -41,7 +42,7 @@ class SceneObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : _components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) return t;
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->IsDestroyPending()) return t;
     return nullptr;
   }
 
@@ -51,7 +52,7 @@ class SceneObject final : public Object {
   void GetComponentsInChildren(std::vector<T*>& out) const {
     if (!_activeInHierarchy) return;
     for (auto& c : _components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->IsDestroyPending()) out.push_back(t);
     for (Transform* child : _transform.Children()) child->GetSceneObject().GetComponentsInChildren(out);
   }
   template <class T>

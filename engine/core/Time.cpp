@@ -5,8 +5,6 @@
 
 namespace engine {
 
-float Time::DeltaTime() { return CoreServices::Current().GetClock().DeltaTime(); }
-float Time::UnscaledDeltaTime() { return CoreServices::Current().GetClock().UnscaledDeltaTime(); }
 float Time::TimeScale() { return CoreServices::Current().GetClock().TimeScale(); }
 void Time::SetTimeScale(float scale) { CoreServices::Current().GetClock().SetTimeScale(scale); }
 double Time::TimeSinceStart() { return CoreServices::Current().GetClock().TimeSinceStart(); }

@@ -3,12 +3,15 @@
 
 #include <cstdint>
 
+#include "engine/core/Clock.h"
+#include "engine/core/CoreServices.h"
+
 namespace engine {
 
 struct Time {
   // Seconds of game time this frame: real frame time multiplied by the time scale.
-  static float DeltaTime();
-  static float UnscaledDeltaTime();
+  static float DeltaTime() { return CoreServices::CurrentClock().DeltaTime(); }
+  static float UnscaledDeltaTime() { return CoreServices::CurrentClock().UnscaledDeltaTime(); }
   static float TimeScale();
   static void SetTimeScale(float scale);
   // Game seconds since start (scaled).

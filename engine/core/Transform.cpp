@@ -25,6 +25,7 @@ const Transform::WorldPlacement& Transform::World() const {
     // The same arithmetic as walking the chain each time: the parent's world placement, then
     // this one's local values through it.
     const WorldPlacement& parent = _parent->World();
+    _parent->_childrenStale = false;
     const bool plainParent = _parent->_identityRoot;
     _world.lossyScale = Vector3::Scale(parent.lossyScale, _localScale);
     _world.rotation = plainParent ? _localRotation : parent.rotation * _localRotation;
@@ -32,6 +33,22 @@ const Transform::WorldPlacement& Transform::World() const {
   }
   _worldStale = false;
   return _world;
+}
+
+Vector3 Transform::WorldPosition() const { return World().position; }
+
+Quaternion Transform::WorldRotation() const { return World().rotation; }
+
+void Transform::SetPositionThroughParent(Vector3 world) { SetLocalPosition(_parent->InverseTransformPoint(world)); }
+
+void Transform::MarkWorldStale() const {
+  _worldStale = true;
+  // Children whose placement nobody has read since the last change are stale already; a tile
+  // that moves every frame then touches none of its parts.
+  if (_childrenStale) return;
+  _childrenStale = true;
+  for (Transform* child : _children)
+    if (!child->_worldStale) child->MarkWorldStale();
 }
 
 void Transform::SetRotation(Quaternion world) {

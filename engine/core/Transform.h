@@ -39,19 +39,23 @@ class Transform {
     LocalChanged();
   }
 
+  // The common case (a root, or a child of a plain holder) is inline; the chain is walked out of
+  // line, so the frame steps that move things stay short.
   Vector3 Position() const {
-    if (!_parent || _parent->_identityRoot) return _localPosition;
-    return World().position;
+    if (LocalIsWorld()) [[likely]]
+      return _localPosition;
+    return WorldPosition();
   }
   void SetPosition(Vector3 world) {
-    if (!_parent || _parent->_identityRoot)
+    if (LocalIsWorld()) [[likely]]
       SetLocalPosition(world);
     else
-      SetLocalPosition(_parent->InverseTransformPoint(world));
+      SetPositionThroughParent(world);
   }
   Quaternion Rotation() const {
-    if (!_parent || _parent->_identityRoot) return _localRotation;
-    return World().rotation;
+    if (LocalIsWorld()) [[likely]]
+      return _localRotation;
+    return WorldRotation();
   }
   void SetRotation(Quaternion world);
   Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
@@ -85,9 +89,13 @@ class Transform {
   bool IsIdentityRoot() const {
     return !_parent && _localPosition == Vector3{} && _localRotation == Quaternion{} && _localScale == Vector3{1, 1, 1};
   }
+  bool LocalIsWorld() const { return !_parent || _parent->_identityRoot; }
+  Vector3 WorldPosition() const;
+  Quaternion WorldRotation() const;
+  void SetPositionThroughParent(Vector3 world);
   void LocalChanged() {
     _identityRoot = IsIdentityRoot();
-    InvalidateWorld();
+    if (!_worldStale) MarkWorldStale();
   }
   struct WorldPlacement {
     Vector3 position;
@@ -95,11 +103,8 @@ class Transform {
     Vector3 lossyScale;
   };
   const WorldPlacement& World() const;
-  void InvalidateWorld() {
-    if (_worldStale) return;
-    _worldStale = true;
-    for (Transform* child : _children) child->InvalidateWorld();
-  }
+  // Marks this one (not stale yet) and everything below it stale.
+  void MarkWorldStale() const;
 
   // What reading and moving a transform touches comes first, within one cache line.
   Transform* _parent = nullptr;
@@ -108,6 +113,7 @@ class Transform {
   Vector3 _localScale{1, 1, 1};
   bool _identityRoot = true;  // IsIdentityRoot(), kept up to date by every change
   mutable bool _worldStale = true;
+  mutable bool _childrenStale = true;  // every child's _worldStale is set (cleared when one is read)
   SceneObject* _owner;
   std::vector<Transform*> _children;
   mutable WorldPlacement _world{};

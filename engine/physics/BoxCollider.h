@@ -14,6 +14,7 @@ class BoxCollider : public Collider {
   void SetSize(Vector3 size);
 
   ColliderShape WorldShape() const override;
+  BoundingBox LooseBounds() const override;
 
  private:
   Vector3 _center{};

@@ -28,6 +28,9 @@ class Collider : public Component {
   virtual ColliderShape WorldShape() const = 0;
   // The world axis-aligned box around the volume.
   BoundingBox Bounds() const { return WorldShape().Bounds(); }
+  // A world box certain to hold Bounds(), cheaper to work out: the contact step rules out far
+  // pairs with it before it works out their exact shapes.
+  virtual BoundingBox LooseBounds() const { return Bounds(); }
   // The point of Bounds() nearest to `point`; the point itself when it lies inside the bounds.
   Vector3 ClosestPointOnBounds(Vector3 point) const { return Bounds().ClosestPoint(point); }
 

@@ -87,6 +87,11 @@ PhysicsWorld::Contact PhysicsWorld::MakeContact(Collider& a, Collider& b) {
 
 void PhysicsWorld::Step(Engine& engine) {
   (void)engine;
+  if (_bodies.empty()) {
+    // No pair can report without a body: nothing touches, nothing begins.
+    _touching.clear();
+    return;
+  }
   GatherEntries();
   FindOverlaps();
   CollectBegun();
@@ -134,6 +139,9 @@ void PhysicsWorld::FindOverlaps() {
       Collider& cj = *_colliders[j];
       if (!ci._trigger && !cj._trigger) continue;
       const Entry& a = Shaped(i);
+      // Most obstacles are far from the runner: a loose box rules them out before their exact
+      // shape is worked out.
+      if (!ej.shaped && !a.bounds.Intersects(cj.LooseBounds())) continue;
       const Entry& b = Shaped(j);
       if (!a.bounds.Intersects(b.bounds) || !ShapesOverlap(a.shape, b.shape)) continue;
       _overlaps.push_back(MakeContact(ci, cj));

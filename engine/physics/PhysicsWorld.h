@@ -23,8 +23,8 @@
 // called, the second side is called as long as its own collider is still enabled and active.
 //
 // Cost: only pairs with a body are looked at (bodies are few: the runner's), so a step is
-// about (colliders x bodies), and a collider's world shape is worked out only when a pair with a
-// trigger needs it. Lists are reserved up front and reused; a step allocates only when the
+// about (colliders x bodies), and a collider's exact world shape is worked out only when a pair
+// with a trigger needs it and its loose bounds (Collider::LooseBounds) reach the body's. Lists are reserved up front and reused; a step allocates only when the
 // world holds more colliders or contacts than ever before.
 #pragma once
 

@@ -24,7 +24,7 @@ Engine& Engine::Current() {
 
 bool Engine::HasCurrent() { return s_current != nullptr; }
 
-Engine::Engine(Platform& platform) : _platform(platform) {
+Engine::Engine(Platform& platform) : CoreServices(_clock), _platform(platform) {
   assert(!s_current && "only one engine may run at a time");
   s_current = this;
   _updatables.reserve(4096);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "game/scenes/SceneParts.h"
 
@@ -17,33 +18,49 @@ constexpr float RUN_CYCLE = 0.4f;   // seconds per stride at animation speed 1
 constexpr float DIE_LENGTH = 0.6f;
 constexpr float TWO_PI = 6.2831853f;
 
-engine::Transform* Child(engine::Animator& a, const char* name) {
-  engine::Transform* body = a.GetTransform().Find("Bird");
-  return body ? body->Find(name) : nullptr;
+// The parts the clips move, found once when the bird is built; held weakly, so a part that is
+// gone is skipped like a missing one.
+struct BirdRig {
+  engine::Ref<engine::SceneObject> bird, wingL, wingR, legL, legR;
+
+  explicit BirdRig(engine::Transform& body) : bird(&body.GetSceneObject()) {
+    wingL = Part(body, "WingL");
+    wingR = Part(body, "WingR");
+    legL = Part(body, "LegL");
+    legR = Part(body, "LegR");
+  }
+  static engine::SceneObject* Part(engine::Transform& body, const char* name) {
+    engine::Transform* t = body.Find(name);
+    return t ? &t->GetSceneObject() : nullptr;
+  }
+};
+
+void Turn(const engine::Ref<engine::SceneObject>& part, Vector3 euler) {
+  if (engine::SceneObject* o = part.Get()) o->GetTransform().SetLocalEulerAngles(euler);
 }
 
-void PoseRun(engine::Animator& a, float time) {
-  engine::Transform* bird = a.GetTransform().Find("Bird");
+void PoseRun(const BirdRig& rig, float time) {
+  engine::SceneObject* bird = rig.bird.Get();
   if (!bird) return;
   const float phase = time / RUN_CYCLE * TWO_PI;
-  bird->SetLocalPosition({0, -0.5f + 0.04f * std::fabs(std::sin(phase)), 0});
-  bird->SetLocalEulerAngles({6.0f, 0, 4.0f * std::sin(phase)});
-  if (auto* w = Child(a, "WingL")) w->SetLocalEulerAngles({0, 0, 20.0f + 35.0f * std::sin(phase * 2.0f)});
-  if (auto* w = Child(a, "WingR")) w->SetLocalEulerAngles({0, 0, -20.0f - 35.0f * std::sin(phase * 2.0f)});
-  if (auto* l = Child(a, "LegL")) l->SetLocalEulerAngles({30.0f * std::sin(phase), 0, 0});
-  if (auto* l = Child(a, "LegR")) l->SetLocalEulerAngles({-30.0f * std::sin(phase), 0, 0});
+  bird->GetTransform().SetLocalPosition({0, -0.5f + 0.04f * std::fabs(std::sin(phase)), 0});
+  bird->GetTransform().SetLocalEulerAngles({6.0f, 0, 4.0f * std::sin(phase)});
+  Turn(rig.wingL, {0, 0, 20.0f + 35.0f * std::sin(phase * 2.0f)});
+  Turn(rig.wingR, {0, 0, -20.0f - 35.0f * std::sin(phase * 2.0f)});
+  Turn(rig.legL, {30.0f * std::sin(phase), 0, 0});
+  Turn(rig.legR, {-30.0f * std::sin(phase), 0, 0});
 }
 
-void PoseDie(engine::Animator& a, float time) {
-  engine::Transform* bird = a.GetTransform().Find("Bird");
+void PoseDie(const BirdRig& rig, float time) {
+  engine::SceneObject* bird = rig.bird.Get();
   if (!bird) return;
   const float k = time / DIE_LENGTH;  // 0..1
   const float ease = 1.0f - (1.0f - k) * (1.0f - k);
   // A little hop back, then onto its side in the snow.
-  bird->SetLocalPosition({0, -0.5f + 0.25f * std::sin(k * 3.14159f) - 0.08f * ease, -0.15f * ease});
-  bird->SetLocalEulerAngles({-25.0f * ease, 0, 95.0f * ease});
-  if (auto* w = Child(a, "WingL")) w->SetLocalEulerAngles({0, 0, 70.0f * ease});
-  if (auto* w = Child(a, "WingR")) w->SetLocalEulerAngles({0, 0, -10.0f});
+  bird->GetTransform().SetLocalPosition({0, -0.5f + 0.25f * std::sin(k * 3.14159f) - 0.08f * ease, -0.15f * ease});
+  bird->GetTransform().SetLocalEulerAngles({-25.0f * ease, 0, 95.0f * ease});
+  Turn(rig.wingL, {0, 0, 70.0f * ease});
+  Turn(rig.wingR, {0, 0, -10.0f});
 }
 }  // namespace
 
@@ -66,8 +83,9 @@ engine::SceneObject* BuildBirdModel(engine::Transform* parent, bool animated) {
 
   if (animated && parent) {
     auto* animator = parent->GetSceneObject().AddComponent<engine::Animator>();
-    animator->AddState("Run", engine::AnimationClip{RUN_CYCLE, true, &PoseRun});
-    animator->AddState("Die", engine::AnimationClip{DIE_LENGTH, false, &PoseDie});
+    const BirdRig rig(*b);
+    animator->AddState("Run", engine::AnimationClip{RUN_CYCLE, true, [rig](engine::Animator&, float t) { PoseRun(rig, t); }});
+    animator->AddState("Die", engine::AnimationClip{DIE_LENGTH, false, [rig](engine::Animator&, float t) { PoseDie(rig, t); }});
   }
   return bird;
 }

@@ -118,3 +118,37 @@ TEST_F(TransformTest, ActiveInHierarchyFollowsParents) {
 }
 
 }  // namespace
+
+namespace {
+
+// A parent that moves every frame, with a child and a grandchild read now and then (as a tile
+// moves and its parts are read only by whoever looks): every read sees the latest move.
+TEST_F(TransformTest, PartsFollowAMovingParentWhicheverOfThemWereReadBetweenMoves) {
+  SceneObject* holder = SceneObject::Create("holder");
+  holder->GetTransform().SetPosition({0, 1, 0});  // not at the origin, so the chain is walked
+  SceneObject* tile = SceneObject::Create("tile", &holder->GetTransform());
+  SceneObject* part = SceneObject::Create("part", &tile->GetTransform());
+  SceneObject* bolt = SceneObject::Create("bolt", &part->GetTransform());
+  part->GetTransform().SetLocalPosition({1, 0, 0});
+  bolt->GetTransform().SetLocalPosition({0, 0, 2});
+  // Which of part and bolt are read after each move: none, only the part, only the bolt, both.
+  const int reads[] = {3, 0, 0, 1, 0, 2, 1, 3, 0, 2, 2, 1, 1, 0, 3};
+  float z = 0;
+  for (int read : reads) {
+    z -= 0.25f;
+    tile->GetTransform().SetLocalPosition({0, 0, z});
+    if (read & 1) ExpectNear(part->GetTransform().Position(), {1, 1, z});
+    if (read & 2) ExpectNear(bolt->GetTransform().Position(), {1, 1, z + 2});
+  }
+  ExpectNear(part->GetTransform().Position(), {1, 1, z});
+  ExpectNear(bolt->GetTransform().Position(), {1, 1, z + 2});
+  // A part that joins under a tile whose other parts were never read follows it too.
+  SceneObject* late = SceneObject::Create("late", &tile->GetTransform());
+  late->GetTransform().SetLocalPosition({0, 3, 0});
+  ExpectNear(late->GetTransform().Position(), {0, 4, z});
+  tile->GetTransform().SetLocalPosition({0, 0, 5});
+  ExpectNear(late->GetTransform().Position(), {0, 4, 5});
+  ExpectNear(bolt->GetTransform().Position(), {1, 1, 7});
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ContactTestKit.h"
 #include "engine/core/Lifetime.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -260,6 +262,36 @@ TEST_F(TriggerContactTest, DisabledRigidbodyCountsAsAbsent) {
   runner.body->SetEnabled(true);
   h.Step();
   EXPECT_EQ(runner.recorder->Count(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A turned obstacle whose corner just reaches the runner still reports: the quick test that
+// rules out far obstacles must reach as far as the turned corners do, scale included.
+TEST(TriggerContactReach, ATurnedObstacleTouchingOnlyWithItsCornerReports) {
+  struct Case {
+    const char* name;
+    float parentScale;
+    bool touching;
+  };
+  const Case cases[] = {{"corner just inside", 1, true}, {"corner just inside, scaled parent", 2, true}, {"corner just short", 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::testing::Harness h;
+    h.Boot({});
+    engine::SceneObject* holder = engine::SceneObject::Create("holder");
+    holder->GetTransform().SetLocalScale({c.parentScale, c.parentScale, c.parentScale});
+    Body obstacle = MakeBody("obstacle", {.trigger = true}, &holder->GetTransform());
+    obstacle.object->GetTransform().SetLocalEulerAngles({0, 0, 45});  // a corner points along +x
+    const float corner = 0.5f * std::sqrt(2.0f) * c.parentScale;
+    const float gap = c.touching ? -0.03f : 0.03f;
+    Body runner = MakeBody("runner", {.position = {corner + 0.1f + gap, 0, 0}, .rigidbody = true, .boxSize = {0.2f, 0.2f, 0.2f}});
+    h.Step(2);
+    EXPECT_EQ(runner.recorder->Count(), c.touching ? 1 : 0);
+    EXPECT_EQ(obstacle.recorder->Count(), c.touching ? 1 : 0);
+  }
 }
 
 }  // namespace
