@@ -1,17 +1,25 @@
 #include "AllocationFigures.h"
 
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "engine/app/MemoryStats.h"
 
 namespace snowlark {
 
-void RunFrameAllocations::Begin() {
+RunFrameAllocations::RunFrameAllocations() {
+  const char* trace = std::getenv("SNOWLARK_TRACE_RUN_FRAME_ALLOCATIONS");
+  _trace = trace && *trace && *trace != '0';
+}
+
+void RunFrameAllocations::Begin(bool running) {
+  if (_trace && running) engine::memory::TraceOurAllocations(true);
   _oursBefore = engine::memory::OurAllocationCount();
   _driverBefore = engine::memory::DriverAllocationCount();
 }
 
 void RunFrameAllocations::End(bool runFrame) {
+  if (_trace) engine::memory::TraceOurAllocations(false);
   if (!runFrame) return;
   ++_frames;
   _ours += engine::memory::OurAllocationCount() - _oursBefore;

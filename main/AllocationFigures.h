@@ -8,8 +8,13 @@ namespace snowlark {
 
 class RunFrameAllocations {
  public:
-  // Around one frame: Begin before it, then End with whether it counts as a run frame.
-  void Begin();
+  // SNOWLARK_TRACE_RUN_FRAME_ALLOCATIONS=1 in the environment writes the call stack of each of
+  // our allocations in a running frame to stderr, to find where they come from.
+  RunFrameAllocations();
+
+  // Around one frame: Begin before it, with whether a run is under way; then End with whether it
+  // counts as a run frame.
+  void Begin(bool running);
   void End(bool runFrame);
 
   double OursPerFrame() const;
@@ -18,6 +23,7 @@ class RunFrameAllocations {
  private:
   uint64_t _oursBefore = 0, _driverBefore = 0;
   uint64_t _frames = 0, _ours = 0, _driver = 0;
+  bool _trace = false;
 };
 
 struct AllocationFigures {

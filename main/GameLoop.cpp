@@ -134,7 +134,7 @@ RunReport RunGameLoop(engine::Engine& engine, engine::ScreenBackend* screen, con
       if (r.frame == frame) shot = r.file;
     if (screen && !shot.empty()) screen->RequestScreenshot(shot);
 
-    allocations.Begin();
+    allocations.Begin(running);
     const auto t0 = std::chrono::steady_clock::now();
     engine.Frame();
     const auto t1 = std::chrono::steady_clock::now();

@@ -1,5 +1,6 @@
 #include "engine/app/MemoryStats.h"
 
+#include <execinfo.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,7 +16,32 @@ std::atomic<uint64_t> g_driverAllocations{0};
 std::atomic<int64_t> g_bytesInUse{0};
 std::atomic<int64_t> g_peakBytes{0};
 std::atomic<bool> g_counting{false};
+std::atomic<bool> g_tracing{false};
+// Set while this thread writes a stack, so that what the unwinder allocates is not traced too.
+thread_local bool t_writingTrace = false;
+
+void WriteStack() {
+  t_writingTrace = true;
+  void* frames[48];
+  const int depth = ::backtrace(frames, 48);
+  static const char heading[] = "our allocation, from:\n";
+  if (::write(STDERR_FILENO, heading, sizeof heading - 1) < 0) {
+  }
+  ::backtrace_symbols_fd(frames, depth, STDERR_FILENO);
+  t_writingTrace = false;
+}
 }  // namespace
+
+void TraceOurAllocations(bool on) {
+  if (on && !g_tracing.load(std::memory_order_relaxed)) {
+    // The unwinder loads its library on first use: done here, not inside an allocation.
+    void* frame[1];
+    t_writingTrace = true;
+    ::backtrace(frame, 1);
+    t_writingTrace = false;
+  }
+  g_tracing.store(on, std::memory_order_relaxed);
+}
 
 uint64_t OurAllocationCount() { return g_ourAllocations.load(std::memory_order_relaxed); }
 uint64_t DriverAllocationCount() { return g_driverAllocations.load(std::memory_order_relaxed); }
@@ -55,8 +81,10 @@ namespace detail {
 void NoteAllocation(std::size_t bytes) {
   if (t_driverCallDepth > 0 || !t_ourThread)
     g_driverAllocations.fetch_add(1, std::memory_order_relaxed);
-  else
+  else {
     g_ourAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (g_tracing.load(std::memory_order_relaxed) && !t_writingTrace) WriteStack();
+  }
   const int64_t now = g_bytesInUse.fetch_add(static_cast<int64_t>(bytes), std::memory_order_relaxed) + static_cast<int64_t>(bytes);
   int64_t peak = g_peakBytes.load(std::memory_order_relaxed);
   while (now > peak && !g_peakBytes.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {

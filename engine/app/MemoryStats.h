@@ -46,6 +46,10 @@ ProcessMemory ReadProcessMemory();
 // Marks the calling thread as one of ours, so its allocations count as ours.
 void MarkThreadAsOurs();
 
+// A tool for hunting allocations down: while on, every allocation our own code makes writes its
+// call stack to stderr (raw addresses; addr2line turns them into lines). Slow; off by default.
+void TraceOurAllocations(bool on);
+
 // Held around a call into SDL or GL: allocations made meanwhile on this thread are the driver's.
 class DriverCallScope {
  public:
@@ -53,6 +57,19 @@ class DriverCallScope {
   ~DriverCallScope() { --detail::t_driverCallDepth; }
   DriverCallScope(const DriverCallScope&) = delete;
   DriverCallScope& operator=(const DriverCallScope&) = delete;
+};
+
+// Held inside a DriverCallScope around our own bookkeeping (a cache entry made on a GL object's
+// first use), so that what it allocates still counts as ours.
+class OurCodeScope {
+ public:
+  OurCodeScope() : _driverDepth(detail::t_driverCallDepth) { detail::t_driverCallDepth = 0; }
+  ~OurCodeScope() { detail::t_driverCallDepth = _driverDepth; }
+  OurCodeScope(const OurCodeScope&) = delete;
+  OurCodeScope& operator=(const OurCodeScope&) = delete;
+
+ private:
+  int _driverDepth;
 };
 
 // For the counting allocator only: called on every allocation and release, from inside malloc.

@@ -279,15 +279,19 @@ void SdlPlatform::ApplySwapInterval(int vSyncCount) {
     _vSyncAccepted = false;
     return;
   }
-  _vSyncAccepted = SDL_GL_SetSwapInterval(vSyncCount) == 0;
-  // Refused every n-th refresh: wait for each one at least, and the pacer skips the others.
-  if (!_vSyncAccepted && vSyncCount > 1) SDL_GL_SetSwapInterval(1);
+  {
+    memory::DriverCallScope driver;
+    _vSyncAccepted = SDL_GL_SetSwapInterval(vSyncCount) == 0;
+    // Refused every n-th refresh: wait for each one at least, and the pacer skips the others.
+    if (!_vSyncAccepted && vSyncCount > 1) SDL_GL_SetSwapInterval(1);
+  }
   if (!_vSyncAccepted && vSyncCount > 0)
     LogInfo(std::string("the display driver refused a swap interval of ") + std::to_string(vSyncCount) + " (" +
             SDL_GetError() + "); frames are paced by sleeping instead");
 }
 
 double SdlPlatform::RefreshRate() const {
+  memory::DriverCallScope driver;  // asked every frame a window paces itself
   SDL_DisplayMode mode{};
   const int display = std::max(SDL_GetWindowDisplayIndex(_window), 0);
   if (SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/app/MemoryStats.h"
+
 namespace engine::gl {
 
 namespace {
@@ -80,6 +82,7 @@ GLint GlProgram::Uniform(const char* name) const {
   for (const auto& [known, location] : _uniforms)
     if (known == name) return location;
   const GLint location = glGetUniformLocation(_program, name);
+  memory::OurCodeScope ours;  // the callers hold GL's scope; the cache is ours
   _uniforms.emplace_back(name, location);
   return location;
 }

@@ -30,6 +30,7 @@ struct GlRenderer::State {
   bool hasFont = false;
   MultisampleTarget multisample;
   int multisamples = 0;
+  bool warmUpPending = true;
   FrameStats stats;
   int width = 0;
   int height = 0;
@@ -48,6 +49,7 @@ bool GlRenderer::Init(const RendererSettings& settings, std::string* error) {
   if (!_state->hasFont) LogError(fontError + "; texts are not drawn");
   _state->ui.SetFont(_state->hasFont ? &_state->font : nullptr);
   _state->multisamples = settings.multisamples;
+  _state->warmUpPending = settings.warmUp;
   if (const GLenum glError = glGetError(); glError != GL_NO_ERROR) {
     if (error) *error = "the GL driver reported error " + std::to_string(glError) + " while setting up the renderer";
     return false;
@@ -72,6 +74,12 @@ void GlRenderer::Render(Engine& engine, int pixelWidth, int pixelHeight) {
       LogWarning(why + "; drawing without multisampling");
       s.multisamples = 0;  // said once
     }
+  }
+
+  if (s.warmUpPending) {
+    s.warmUpPending = false;
+    s.scene.WarmUp(pixelWidth, pixelHeight);
+    s.ui.WarmUp(pixelWidth, pixelHeight);
   }
 
   s.view.Gather(engine.GetRenderWorld());

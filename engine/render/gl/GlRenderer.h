@@ -2,6 +2,8 @@
 // renderer for desktop, web and Android: GLSL ES 3.00 only, nothing of desktop GL.
 //
 // A frame, back to front:
+//   0. Once, before the first frame: every shader and state of the passes below drawn once
+//      (small, and cleared by the frame), so the driver builds its code for them up front.
 //   1. 3D pass: cleared to the main camera's background; meshes lit by the first directional
 //      light (diffuse plus ambient) with the scene's distance fog; particles as camera-facing
 //      billboards, blended after the opaque meshes.
@@ -34,6 +36,9 @@ struct RendererSettings {
   // Samples per pixel of a multisampled framebuffer the renderer draws into and resolves from,
   // for surfaces without multisampling of their own (offscreen); 0 draws straight to the surface.
   int multisamples = 0;
+  // Draws each shader and state the frames use once, into the first frame before it is drawn, so
+  // that the driver compiles its code for them then and not in the middle of a run.
+  bool warmUp = true;
 };
 
 // What the last frame cost.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/app/MemoryStats.h"
 #include "engine/render/gl/ShaderSources.h"
 
 namespace engine::gl {
@@ -29,7 +30,10 @@ const MeshCache::Entry* MeshCache::Get(const MeshPtr& mesh) {
     Upload(e, *mesh);
     return &e;
   }
-  Entry& e = _entries.emplace_back();
+  Entry& e = [this]() -> Entry& {
+    memory::OurCodeScope ours;  // called inside GL's scope; the entry is ours
+    return _entries.emplace_back();
+  }();
   e.mesh = mesh.get();
   e.owner = mesh;
   Upload(e, *mesh);
@@ -40,11 +44,14 @@ void MeshCache::Upload(Entry& entry, const Mesh& mesh) {
   ++_uploads;
   const auto& positions = mesh.Positions();
   const auto& normals = mesh.Normals();
-  _scratch.clear();
-  _scratch.reserve(positions.size() * 6);
-  for (std::size_t i = 0; i < positions.size(); ++i) {
-    const Vector3 p = positions[i], n = normals[i];
-    _scratch.insert(_scratch.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+  {
+    memory::OurCodeScope ours;  // the interleaved copy is ours, the buffers below the driver's
+    _scratch.clear();
+    _scratch.reserve(positions.size() * 6);
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+      const Vector3 p = positions[i], n = normals[i];
+      _scratch.insert(_scratch.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+    }
   }
   glGenVertexArrays(1, &entry.vertexArray);
   glBindVertexArray(entry.vertexArray);

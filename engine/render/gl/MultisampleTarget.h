@@ -26,6 +26,9 @@ class MultisampleTarget {
   int Samples() const { return _samples; }
 
  private:
+  // Makes the framebuffers for this size: GL_FRAMEBUFFER_COMPLETE, GL_NONE when the driver has
+  // no multisampling, or the incomplete framebuffer's status.
+  GLenum Make(int width, int height, int samples);
   void Release();
 
   GLuint _framebuffer = 0;

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SceneView.h"
@@ -120,8 +121,11 @@ void ScenePass::Draw(const render::SceneView& view, int pixelWidth, int pixelHei
   if (++_frames % SWEEP_INTERVAL == 0) _meshes.Sweep();
   if (!camera) return;
 
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
+  {
+    memory::DriverCallScope driver;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+  }
   DrawMeshes(view, stats);
   DrawParticles(view, stats);
   memory::DriverCallScope driver;
@@ -176,11 +180,8 @@ void ScenePass::DrawMeshes(const render::SceneView& view, FrameStats& stats) {
     glUniform3f(_meshProgram.Uniform("uAmbient"), 1, 1, 1);
   }
 
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
+  BeginMeshStates();
   bool blending = false;
-  glDisable(GL_BLEND);
-  glDepthMask(GL_TRUE);
   std::size_t run = 0;
   while (run < _order.size()) {
     // A run: consecutive instances of one mesh, facing and transparency.
@@ -193,24 +194,40 @@ void ScenePass::DrawMeshes(const render::SceneView& view, FrameStats& stats) {
     const MeshCache::Entry* entry = _meshes.Get(first.renderer->GetMesh());
     stats.meshUploads += static_cast<int>(_meshes.UploadCount() - uploadsBefore);
     if (entry) {
-      if (_order[run].transparent && !blending) {
-        blending = true;
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-      }
-      // The view flips z, so a face clockwise in the world stays clockwise on screen; a mirrored
-      // placement turns it round.
-      glFrontFace(_order[run].mirrored ? GL_CCW : GL_CW);
-      glBindVertexArray(entry->vertexArray);
-      glBindBuffer(GL_ARRAY_BUFFER, _instances.Id());
-      InstanceAttributes(run * sizeof(Instance));
-      glDrawElementsInstanced(GL_TRIANGLES, entry->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - run));
+      DrawMeshRun(*entry, run, end - run, _order[run].transparent, _order[run].mirrored, blending);
       ++stats.drawCalls;
       stats.meshesDrawn += static_cast<int>(end - run);
     }
     run = end;
   }
+  EndMeshStates();
+}
+
+void ScenePass::BeginMeshStates() {
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
+void ScenePass::DrawMeshRun(const MeshCache::Entry& entry, std::size_t firstInstance, std::size_t count, bool transparent, bool mirrored,
+                            bool& blending) {
+  if (transparent && !blending) {
+    blending = true;
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+  }
+  // The view flips z, so a face clockwise in the world stays clockwise on screen; a mirrored
+  // placement turns it round.
+  glFrontFace(mirrored ? GL_CCW : GL_CW);
+  glBindVertexArray(entry.vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, _instances.Id());
+  InstanceAttributes(firstInstance * sizeof(Instance));
+  glDrawElementsInstanced(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+}
+
+void ScenePass::EndMeshStates() {
   glDisable(GL_BLEND);
   glFrontFace(GL_CCW);
 }
@@ -238,6 +255,12 @@ void ScenePass::DrawParticles(const render::SceneView& view, FrameStats& stats) 
   glUniform3f(_particleProgram.Uniform("uCameraRight"), right.x, right.y, right.z);
   glUniform3f(_particleProgram.Uniform("uCameraUp"), up.x, up.y, up.z);
 
+  DrawParticleInstances(count);
+  ++stats.drawCalls;
+  stats.particlesDrawn += count;
+}
+
+void ScenePass::DrawParticleInstances(GLsizei count) {
   glBindVertexArray(_particleArray);
   glBindBuffer(GL_ARRAY_BUFFER, _particleInstances.Id());
   constexpr GLsizei stride = PARTICLE_FLOATS * sizeof(float);
@@ -253,10 +276,55 @@ void ScenePass::DrawParticles(const render::SceneView& view, FrameStats& stats) 
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);  // flakes test against the scene but do not hide each other
   glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
-  ++stats.drawCalls;
-  stats.particlesDrawn += count;
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+}
+
+void ScenePass::WarmUp(int pixelWidth, int pixelHeight) {
+  // A small triangle in the middle of the frame, then a flake over it, with every mesh state the
+  // frame uses (opaque and see-through, either facing) and the particles' state. The frame
+  // clears them away.
+  const MeshPtr triangle = std::make_shared<const Mesh>(
+      "warm-up triangle", std::vector<Vector3>{{-0.01f, -0.01f, 0.5f}, {0.0f, 0.01f, 0.5f}, {0.01f, -0.01f, 0.5f}},
+      std::vector<Vector3>(3, Vector3{0, 0, -1}), std::vector<uint32_t>{0, 1, 2});
+  // A busy frame's runs start deep into the instance buffer, and llvmpipe was seen building new
+  // vertex code for such a start in the middle of a run: the runs here start all over the
+  // instances a frame holds.
+  constexpr std::size_t RUN = 64, STARTS = 9;
+  _sortedData.assign(RUN * STARTS, Instance{});
+  for (std::size_t i = 0; i < _sortedData.size(); ++i) {
+    Instance& instance = _sortedData[i];
+    for (int k = 0; k < 4; ++k) instance.model[k * 5] = 1;
+    for (int k = 0; k < 3; ++k) instance.normal[k * 4] = 1;
+    instance.color[0] = instance.color[1] = instance.color[2] = 1;
+    instance.color[3] = (i / RUN) % 2 ? 0.5f : 1.0f;  // see-through and opaque runs in turn
+  }
+  const float flake[PARTICLE_FLOATS] = {0, 0, 0.5f, 0.02f, 1, 1, 1, 1};
+  constexpr float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+  memory::DriverCallScope driver;
+  const MeshCache::Entry* entry = _meshes.Get(triangle);  // swept with the meshes that are gone
+  if (!entry) return;
+  _instances.Upload(_sortedData.data(), _sortedData.size() * sizeof(Instance));
+  glViewport(0, 0, pixelWidth, pixelHeight);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  _meshProgram.Use();
+  glUniformMatrix4fv(_meshProgram.Uniform("uViewProjection"), 1, GL_FALSE, identity);
+  for (std::size_t start = 0; start < STARTS; ++start)
+    for (const bool mirrored : {false, true}) {
+      BeginMeshStates();
+      bool blending = false;
+      DrawMeshRun(*entry, start * RUN, RUN, start % 2 == 1, mirrored, blending);
+      EndMeshStates();
+    }
+  _particleInstances.Upload(flake, sizeof flake);
+  _particleProgram.Use();
+  glUniformMatrix4fv(_particleProgram.Uniform("uViewProjection"), 1, GL_FALSE, identity);
+  DrawParticleInstances(1);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
 }
 
 }  // namespace engine::gl

@@ -31,6 +31,9 @@ class ScenePass {
 
   bool Init(std::string* error);
   void Draw(const render::SceneView& view, int pixelWidth, int pixelHeight, FrameStats& stats);
+  // Draws a small triangle and a flake into the bound framebuffer with each state Draw uses, so
+  // the driver compiles its code for them before the frames that count (Draw clears them away).
+  void WarmUp(int pixelWidth, int pixelHeight);
   const MeshCache& Meshes() const { return _meshes; }
 
   // What one mesh instance carries to the shader. 120 bytes.
@@ -52,6 +55,12 @@ class ScenePass {
 
   void DrawMeshes(const render::SceneView& view, FrameStats& stats);
   void DrawParticles(const render::SceneView& view, FrameStats& stats);
+  // The GL side of the passes, shared by the frame and the warm-up.
+  void BeginMeshStates();
+  void DrawMeshRun(const MeshCache::Entry& entry, std::size_t firstInstance, std::size_t count, bool transparent, bool mirrored,
+                   bool& blending);
+  void EndMeshStates();
+  void DrawParticleInstances(GLsizei count);
   void SetCommonUniforms(const GlProgram& program, const render::SceneView& view) const;
 
   GlProgram _meshProgram;

@@ -92,6 +92,25 @@ void UiPass::Draw(const UiBatch& batch, int pixelWidth, int pixelHeight, FrameSt
   stats.uiQuads += quads;
   stats.glyphs += batch.GlyphCount();
   if (quads == 0) return;
+  DrawQuads(batch.Vertices().data(), quads, pixelWidth, pixelHeight, stats);
+}
+
+void UiPass::WarmUp(int pixelWidth, int pixelHeight) {
+  // One small quad in the frame's corner (the frame draws over it), so the driver builds the UI
+  // state's code now.
+  UiVertex corners[UiBatch::VERTICES_PER_QUAD] = {};
+  const float xs[] = {0, 4, 4, 0}, ys[] = {0, 0, 4, 4};
+  for (int i = 0; i < UiBatch::VERTICES_PER_QUAD; ++i) {
+    corners[i].x = xs[i];
+    corners[i].y = ys[i];
+    corners[i].halfWidth = corners[i].halfHeight = 2;
+    corners[i].a = 255;
+  }
+  FrameStats ignored;
+  DrawQuads(corners, 1, pixelWidth, pixelHeight, ignored);
+}
+
+void UiPass::DrawQuads(const UiVertex* vertices, int quads, int pixelWidth, int pixelHeight, FrameStats& stats) {
   EnsureIndices(quads);
 
   memory::DriverCallScope driver;
@@ -107,8 +126,7 @@ void UiPass::Draw(const UiBatch& batch, int pixelWidth, int pixelHeight, FrameSt
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, _atlas);
 
-  const auto& vertices = batch.Vertices();
-  _vertices.Upload(vertices.data(), vertices.size() * sizeof(UiVertex));
+  _vertices.Upload(vertices, static_cast<std::size_t>(quads) * UiBatch::VERTICES_PER_QUAD * sizeof(UiVertex));
   glBindVertexArray(_vertexArray);
   for (int first = 0; first < quads; first += MAX_QUADS_PER_DRAW) {
     const int count = std::min(MAX_QUADS_PER_DRAW, quads - first);

@@ -15,6 +15,7 @@ namespace engine::gl {
 
 class SdfFont;
 class UiBatch;
+struct UiVertex;
 struct FrameStats;
 
 class UiPass {
@@ -31,9 +32,13 @@ class UiPass {
   // Uploads the font's atlas (null: a blank texture, texts are not drawn anyway).
   void SetFont(const SdfFont* font);
   void Draw(const UiBatch& batch, int pixelWidth, int pixelHeight, FrameStats& stats);
+  // Draws one small quad into the bound framebuffer with the state Draw uses, so the driver
+  // compiles its code for it before the frames that count (a frame drawn after it covers it).
+  void WarmUp(int pixelWidth, int pixelHeight);
 
  private:
   void EnsureIndices(int quads);
+  void DrawQuads(const UiVertex* vertices, int quads, int pixelWidth, int pixelHeight, FrameStats& stats);
 
   GlProgram _program;
   GLuint _vertexArray = 0;
