@@ -1,8 +1,15 @@
 #include "engine/app/MemoryStats.h"
 
-#include <execinfo.h>
 #include <fcntl.h>
 #include <unistd.h>
+// Stacks of traced allocations need the C library's unwinder; the browser's has none, so there
+// tracing says once that it cannot write stacks.
+#if __has_include(<execinfo.h>)
+#include <execinfo.h>
+#define SNOWLARK_HAS_BACKTRACE 1
+#else
+#define SNOWLARK_HAS_BACKTRACE 0
+#endif
 
 #include <atomic>
 #include <charconv>
@@ -22,23 +29,31 @@ thread_local bool t_writingTrace = false;
 
 void WriteStack() {
   t_writingTrace = true;
-  void* frames[48];
-  const int depth = ::backtrace(frames, 48);
   static const char heading[] = "our allocation, from:\n";
   if (::write(STDERR_FILENO, heading, sizeof heading - 1) < 0) {
   }
+#if SNOWLARK_HAS_BACKTRACE
+  void* frames[48];
+  const int depth = ::backtrace(frames, 48);
   ::backtrace_symbols_fd(frames, depth, STDERR_FILENO);
+#endif
   t_writingTrace = false;
 }
 }  // namespace
 
 void TraceOurAllocations(bool on) {
   if (on && !g_tracing.load(std::memory_order_relaxed)) {
+#if SNOWLARK_HAS_BACKTRACE
     // The unwinder loads its library on first use: done here, not inside an allocation.
     void* frame[1];
     t_writingTrace = true;
     ::backtrace(frame, 1);
     t_writingTrace = false;
+#else
+    static const char note[] = "allocation tracing: this platform cannot write stacks; only the count is traced\n";
+    if (::write(STDERR_FILENO, note, sizeof note - 1) < 0) {
+    }
+#endif
   }
   g_tracing.store(on, std::memory_order_relaxed);
 }
