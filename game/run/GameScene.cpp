@@ -35,6 +35,10 @@ void PlaySe(SeId id) {
 }  // namespace
 
 void GameScene::Start() {
+  if (!_seedSet) _seed = engine::Random::NextUint64();
+  _runRandom.Seed(_seed);
+  _runDraws = 0;
+  _runSteps = 0;
   GameEnv::StartGame();
   CreateEnemyPool();
   InitGrounds();
@@ -84,17 +88,29 @@ engine::Routine GameScene::CoGameLoop() {
 
 engine::Routine GameScene::CoGameRun() {
   while (_player && _player->IsAlive()) {
-    const float step = GameEnv::ScrollSpeed() * engine::Time::DeltaTime();
-    MoveGrounds(step);
-    MoveEnemies(step);
-    if (_controlView && _controlView->IsVisible()) ScreenTouchControl();
-    _player->ManagedUpdate();
-    _score += step;
-    if (_statusView) _statusView->SetScore(_score);
-    if (SpawnEnemy(step)) GameEnv::SetScrollSpeed(GameEnv::ScrollSpeed() + Define::ScrollSpeedUp);
-    if (GameEnv::ScrollSpeed() > Define::ScrollSpeedMax) GameEnv::SetScrollSpeed(Define::ScrollSpeedMax);
+    // A paused step (time scale 0) leaves the run as it is, input and all: the run's steps are
+    // the ones that move it, and a replay has exactly those.
+    const float delta = engine::Time::DeltaTime();
+    if (delta > 0) AdvanceRun(GameEnv::ScrollSpeed() * delta);
     co_await engine::NextFrame{};
   }
+}
+
+void GameScene::AdvanceRun(float step) {
+  MoveGrounds(step);
+  MoveEnemies(step);
+  if (_controlView && _controlView->IsVisible()) ScreenTouchControl();
+  _player->ManagedUpdate();
+  _score += step;
+  if (_statusView) _statusView->SetScore(_score);
+  if (SpawnEnemy(step)) GameEnv::SetScrollSpeed(GameEnv::ScrollSpeed() + Define::ScrollSpeedUp);
+  if (GameEnv::ScrollSpeed() > Define::ScrollSpeedMax) GameEnv::SetScrollSpeed(Define::ScrollSpeedMax);
+  ++_runSteps;
+}
+
+int GameScene::RunRange(int minInclusive, int maxExclusive) {
+  ++_runDraws;
+  return _runRandom.Range(minInclusive, maxExclusive);
 }
 
 engine::Routine GameScene::CoGameResult() {
