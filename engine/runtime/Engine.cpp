@@ -12,7 +12,8 @@
 namespace engine {
 
 namespace {
-Engine* s_current = nullptr;
+// One running engine per thread: a replay verifier may run one on each of several threads.
+constinit thread_local Engine* s_current = nullptr;
 constexpr const char* PERSISTENT_SCENE_NAME = "DontDestroyOnLoad";
 constexpr const char* START_SCENE_NAME = "Untitled";
 }  // namespace

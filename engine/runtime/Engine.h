@@ -70,8 +70,9 @@ class Engine final : public CoreServices {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine that is running now; exactly one exists at a time. A global because the static
-  // facades above the core (Input, the audio and UI front ends) have no handle to be given.
+  // The engine that is running now on this thread; exactly one exists at a time on a thread. A
+  // global because the static facades above the core (Input, the audio and UI front ends) have
+  // no handle to be given.
   static Engine& Current();
   static bool HasCurrent();
 

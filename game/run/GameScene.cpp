@@ -10,6 +10,8 @@
 #include "game/app/Define.h"
 #include "game/app/GameEnv.h"
 #include "game/platform/AdManager.h"
+#include "game/replay/RunStateHash.h"
+#include "game/run/Block.h"
 #include "game/run/ObjectPool.h"
 #include "game/run/Player.h"
 #include "game/services/SaveData.h"
@@ -34,11 +36,22 @@ void PlaySe(SeId id) {
 }
 }  // namespace
 
+void GameScene::SetRun(RunKind kind, std::shared_ptr<const ReplayRecord> record) {
+  _kind = record ? kind : RunKind::Play;
+  _record = std::move(record);
+  if (_record) SetSeed(_record->seed);
+}
+
 void GameScene::Start() {
   if (!_seedSet) _seed = engine::Random::NextUint64();
   _runRandom.Seed(_seed);
   _runDraws = 0;
   _runSteps = 0;
+  _runOver = false;
+  const bool playsRecord = _record && (_kind == RunKind::Watch || _kind == RunKind::Check);
+  _laneScript = playsRecord ? LaneScript(&_record->pressEdges) : LaneScript();
+  // Room for the whole recording now, so the run's steps never allocate for it.
+  if (_kind == RunKind::Play || _kind == RunKind::Race) _recorder.Reserve();
   GameEnv::StartGame();
   CreateEnemyPool();
   InitGrounds();
@@ -83,6 +96,8 @@ engine::Routine GameScene::CoCount() {
 
 engine::Routine GameScene::CoGameLoop() {
   co_await CoGameRun();
+  _runOver = true;
+  if (_kind == RunKind::Check) co_return;  // only what it came to was asked
   co_await CoGameResult();
 }
 
@@ -99,13 +114,64 @@ engine::Routine GameScene::CoGameRun() {
 void GameScene::AdvanceRun(float step) {
   MoveGrounds(step);
   MoveEnemies(step);
-  if (_controlView && _controlView->IsVisible()) ScreenTouchControl();
+  if (_record && (_kind == RunKind::Watch || _kind == RunKind::Check))
+    _player->SetIsTouch(_laneScript.HeldAt(_runSteps));
+  else if (_controlView && _controlView->IsVisible())
+    ScreenTouchControl();
+  // The lane request as the runner takes it, from the screen, the move button or its keys.
+  _recorder.Note(_runSteps, _player->IsTouch());
   _player->ManagedUpdate();
   _score += step;
   if (_statusView) _statusView->SetScore(_score);
   if (SpawnEnemy(step)) GameEnv::SetScrollSpeed(GameEnv::ScrollSpeed() + Define::ScrollSpeedUp);
   if (GameEnv::ScrollSpeed() > Define::ScrollSpeedMax) GameEnv::SetScrollSpeed(Define::ScrollSpeedMax);
+  _speedAtLastStep = GameEnv::ScrollSpeed();
   ++_runSteps;
+}
+
+int32_t GameScene::ScoreTenths() const {
+  // Truncated toward zero, never rounded: 123.46 m gives 1234.
+  return static_cast<int32_t>(_score * SCORE_FACTOR);
+}
+
+uint64_t GameScene::StateHash() const {
+  RunStateHash h;
+  h.Add32(_runSteps);
+  h.Add32(static_cast<uint32_t>(ScoreTenths()));
+  h.AddFloat(_score);
+  h.AddFloat(_spawnRange);
+  h.AddFloat(_speedAtLastStep);
+  const engine::Vector3 runner = _player ? _player->GetTransform().Position() : engine::Vector3{};
+  h.AddFloat(runner.x);
+  h.AddFloat(runner.y);
+  h.AddFloat(runner.z);
+  const bool alive = _player && _player->IsAlive();
+  h.AddByte(static_cast<uint8_t>((_player && _player->IsLeft() ? 1 : 0) | (_player && _player->IsMoving() ? 2 : 0) | (alive ? 4 : 0)));
+  h.Add32(_runDraws);
+  h.Add32(static_cast<uint32_t>(_enemyList.size()));
+  for (const Block* block : _enemyList) {
+    const engine::Vector3 p = block->Position();
+    h.AddFloat(p.x);
+    h.AddFloat(p.y);
+    h.AddFloat(p.z);
+  }
+  return h.Value();
+}
+
+std::shared_ptr<const ReplayRecord> GameScene::MakeRecord() const {
+  if (_recorder.Overflowed()) return nullptr;
+  auto record = std::make_shared<ReplayRecord>();
+  record->seed = _seed;
+  if (_record && (_kind == RunKind::Watch || _kind == RunKind::Check))
+    record->pressEdges = _record->pressEdges;
+  else
+    record->pressEdges = _recorder.Edges();
+  // A press still held at the end leaves no change past the last step.
+  while (!record->pressEdges.empty() && record->pressEdges.back() >= _runSteps) record->pressEdges.pop_back();
+  record->score = ScoreTenths();
+  record->steps = _runSteps;
+  record->stateHash = StateHash();
+  return record;
 }
 
 int GameScene::RunRange(int minInclusive, int maxExclusive) {
@@ -116,8 +182,7 @@ int GameScene::RunRange(int minInclusive, int maxExclusive) {
 engine::Routine GameScene::CoGameResult() {
   if (_statusView) _statusView->Hide();
   if (_controlView) _controlView->Hide();
-  // Truncated toward zero, never rounded: 123.46 m gives 1234.
-  const int32_t realScore = static_cast<int32_t>(_score * SCORE_FACTOR);
+  const int32_t realScore = ScoreTenths();
   int32_t highScore = 0;
   bool isNewScore = false;
   SaveData& save = SaveData::Instance();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Template.h"
+#include "game/replay/LaneRecorder.h"
+#include "game/replay/ReplayRecord.h"
 #include "game/ui/ControlView.h"
 #include "game/ui/OptionView.h"
 #include "game/ui/PauseView.h"
@@ -26,6 +29,11 @@ class CountView;
 class ObjectPool;
 class Player;
 class StatusView;
+
+// What a run scene plays: the player's own run; a recorded run watched (its input, not the
+// player's); a race against a recorded run on its seed, drawn as a ghost; or the bare run of a
+// record, played to check what it comes to (no views, nothing saved or counted).
+enum class RunKind : uint8_t { Play, Watch, Race, Check };
 
 class GameScene : public engine::Component, public ControlView::IListener {
  public:
@@ -64,6 +72,20 @@ class GameScene : public engine::Component, public ControlView::IListener {
     _seedSet = true;
   }
   uint64_t Seed() const { return _seed; }
+  // Before the scene starts: what this run is. Watch, Race and Check take `record`'s seed; Watch
+  // and Check play its input.
+  void SetRun(RunKind kind, std::shared_ptr<const ReplayRecord> record);
+  RunKind Kind() const { return _kind; }
+  const std::shared_ptr<const ReplayRecord>& PlayedRecord() const { return _record; }
+  // The runner has crashed and the run's steps are over: what it came to no longer changes.
+  bool RunOver() const { return _runOver; }
+  // The score in tenths of a metre, truncated as the result shows it.
+  int32_t ScoreTenths() const;
+  // The hash of the run's state (docs/REPLAY.md says of what); once the run is over, its final.
+  uint64_t StateHash() const;
+  // The run as played, as a replay record (its input as it was played, whoever played it).
+  // Null when the input changed more often than a record holds.
+  std::shared_ptr<const ReplayRecord> MakeRecord() const;
   // Steps the run has advanced: each step from the first run step on in which the run moved
   // (time scale above 0). A paused step is not one: it moves nothing and reads no input.
   uint32_t RunSteps() const { return _runSteps; }
@@ -135,6 +157,12 @@ class GameScene : public engine::Component, public ControlView::IListener {
   engine::RandomSource _runRandom{0};
   uint32_t _runSteps = 0;
   uint32_t _runDraws = 0;
+  float _speedAtLastStep = 0;
+  RunKind _kind = RunKind::Play;
+  std::shared_ptr<const ReplayRecord> _record;  // the run watched, raced or checked
+  LaneScript _laneScript;                        // its input, when it is played
+  LaneRecorder _recorder;                        // the input as played
+  bool _runOver = false;
   ObjectPool* _enemyPool = nullptr;
   // Live obstacles, oldest first, and every tile; both kept in reserved vectors so the run
   // step allocates nothing.
