@@ -38,6 +38,9 @@ struct ProgramOptions {
   std::string language;  // empty: the system's
   std::string platform;  // "desktop" or "android"; empty: where it runs
   std::string ads = "fill";  // how the stand-in ads network answers: fill, nofill, slow or never
+  std::string replayFile;    // --replay: a replay to play (headless) or watch
+  bool verify = false;       // --verify: the replay must come to exactly what it records
+  bool checkReplays = false;  // --check-replays: every run's replay is read back and verified
 };
 
 struct ParseResult {

@@ -14,6 +14,7 @@
 #include "game/run/Block.h"
 #include "game/run/ObjectPool.h"
 #include "game/run/Player.h"
+#include "game/services/ReplayLibrary.h"
 #include "game/services/SaveData.h"
 #include "game/services/SimpleSoundManager.h"
 #include "game/services/SimpleTouchManager.h"
@@ -43,6 +44,13 @@ void GameScene::SetRun(RunKind kind, std::shared_ptr<const ReplayRecord> record)
 }
 
 void GameScene::Start() {
+  // A scene whose run was not set up by whoever built it plays what was asked for last.
+  if (!_record)
+    if (ReplayLibrary* library = ReplayLibrary::Instance()) {
+      RunRequest request = library->TakeRequest();
+      _watchSpeed = request.watchSpeed;
+      SetRun(request.kind, std::move(request.record));
+    }
   if (!_seedSet) _seed = engine::Random::NextUint64();
   _runRandom.Seed(_seed);
   _runDraws = 0;
@@ -199,6 +207,8 @@ engine::Routine GameScene::CoGameResult() {
   } else {
     highScore = save.GetHighScore();
   }
+  // The run's replay: the last, and the best when it is a new best.
+  if (ReplayLibrary* library = ReplayLibrary::Instance()) library->KeepRun(MakeRecord(), isNewScore);
   GameEnv::ClearGame(realScore, isNewScore);
   sdk::rating::RatingPrompt::IncrementCustomEventCount();
   // The best score, not this run's, whenever this run is not a new best.

@@ -13,6 +13,7 @@
 #include "engine/core/Template.h"
 #include "game/replay/LaneRecorder.h"
 #include "game/replay/ReplayRecord.h"
+#include "game/replay/RunRequest.h"
 #include "game/ui/ControlView.h"
 #include "game/ui/OptionView.h"
 #include "game/ui/PauseView.h"
@@ -29,11 +30,6 @@ class CountView;
 class ObjectPool;
 class Player;
 class StatusView;
-
-// What a run scene plays: the player's own run; a recorded run watched (its input, not the
-// player's); a race against a recorded run on its seed, drawn as a ghost; or the bare run of a
-// record, played to check what it comes to (no views, nothing saved or counted).
-enum class RunKind : uint8_t { Play, Watch, Race, Check };
 
 class GameScene : public engine::Component, public ControlView::IListener {
  public:
@@ -163,6 +159,7 @@ class GameScene : public engine::Component, public ControlView::IListener {
   LaneScript _laneScript;                        // its input, when it is played
   LaneRecorder _recorder;                        // the input as played
   bool _runOver = false;
+  int _watchSpeed = 1;
   ObjectPool* _enemyPool = nullptr;
   // Live obstacles, oldest first, and every tile; both kept in reserved vectors so the run
   // step allocates nothing.

@@ -47,6 +47,9 @@ TEST(ProgramOptionsTest, RejectsWhatItCannotUse) {
       {"--safe-area", "0,0,751,1334"}, {"--safe-area", "0,1,750,1334"}, {"--size", "100x100", "--safe-area", "0,0,750,1334"},
       {"--runs", "10000001"}, {"--runs", "99999999999"}, {"--frames", "99999999999999999999"},
       {"--ads"},             {"--ads", "sometimes"},
+      // Replays: a file to play, --verify only with one and headless, the checks only of the bot.
+      {"--replay"}, {"--headless", "--verify"}, {"--replay", "r.replay", "--verify"}, {"--headless", "--check-replays"},
+      {"--replay", "r.replay", "--autoplay"},
   };
   for (const auto& args : bad) {
     auto r = ParseProgramOptions(args);
@@ -54,6 +57,19 @@ TEST(ProgramOptionsTest, RejectsWhatItCannotUse) {
     for (const std::string& a : args) shown += a + " ";
     EXPECT_NE(r.error, "") << shown;
   }
+}
+
+TEST(ProgramOptionsTest, AReplayIsPlayedVerifiedOrWatched) {
+  auto r = ParseProgramOptions({"--headless", "--replay", "last.replay", "--verify"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.replayFile, "last.replay");
+  EXPECT_TRUE(r.options.verify);
+  r = ParseProgramOptions({"--replay", "best.replay"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_FALSE(r.options.verify);
+  r = ParseProgramOptions({"--headless", "--autoplay", "--runs", "10", "--check-replays"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_TRUE(r.options.checkReplays);
 }
 
 TEST(ProgramOptionsTest, LongSessionsAndTheWholeScreenAreAccepted) {
@@ -68,7 +84,7 @@ TEST(ProgramOptionsTest, LongSessionsAndTheWholeScreenAreAccepted) {
 TEST(ProgramOptionsTest, UsageListsEveryFlag) {
   std::string usage = snowlark::ProgramUsage();
   for (const char* flag : {"--headless", "--autoplay", "--runs", "--frames", "--seed", "--fixed-dt", "--data-dir", "--size", "--safe-area", "--lang",
-                           "--platform", "--ads", "--offscreen", "--screenshot", "--report", "--help"})
+                           "--platform", "--ads", "--offscreen", "--screenshot", "--report", "--replay", "--verify", "--check-replays", "--help"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 
