@@ -132,7 +132,7 @@ RunReport RunGameLoop(engine::Engine& engine, engine::ScreenBackend* screen, con
 
   WatchLayout(engine);
   const auto start = std::chrono::steady_clock::now();
-  engine.Boot(FirstScenes());
+  engine.Boot(setup.firstScenes.empty() ? FirstScenes() : setup.firstScenes);
   int64_t frame = 0;
   // After the bot's last run, the demo waits for the result's picture before it stops.
   auto done = [&] { return bot && bot->Finished() && demo.Done(); };

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "RunReport.h"
 #include "game/app/ProgramOptions.h"
@@ -31,6 +32,8 @@ struct LoopSetup {
   std::chrono::steady_clock::time_point processStart;
   // The frame limit in the options only guards against a stuck bot: reaching it is a failure.
   bool frameLimitIsGuard = false;
+  // The scenes to open; empty: as a device opens (FirstScenes()).
+  std::vector<std::string> firstScenes;
   // Called after every frame (the soak samples the process here).
   std::function<void(engine::Engine&, const LoopProgress&)> afterFrame;
 };

@@ -14,6 +14,21 @@ namespace {
 void PrintTenths(const char* what, int32_t tenths) { std::printf("%s%d.%dm", what, tenths / 10, tenths % 10); }
 }  // namespace
 
+std::shared_ptr<const ReplayRecord> ReadReplayToWatch(const std::string& file) {
+  ReplayReadResult read;
+  try {
+    read = ReplayFormat::Read(engine::Files::ReadAll(file, ReplayFormat::MAX_BYTES + 1));
+  } catch (const engine::FileError& e) {
+    std::fprintf(stderr, "snowlark: error: cannot read the replay: %s\n", e.what());
+    return nullptr;
+  }
+  if (!read.Ok()) {
+    std::fprintf(stderr, "snowlark: error: %s cannot be watched (%s): %s\n", file.c_str(), ReplayRejectionName(read.rejection), read.message.c_str());
+    return nullptr;
+  }
+  return std::make_shared<const ReplayRecord>(std::move(read.record));
+}
+
 int RunReplayCommand(const std::string& file, bool verify) {
   ReplayReadResult read;
   try {

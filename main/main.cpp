@@ -99,7 +99,8 @@ int Finish(const snowlark::ProgramOptions& options, const snowlark::RunReport& r
   return ok ? 0 : 1;
 }
 
-int RunHeadless(const snowlark::ProgramOptions& options, const std::string& assets, const std::string& demoShots, bool frameLimitIsGuard) {
+int RunHeadless(const snowlark::ProgramOptions& options, const std::string& assets, const std::string& demoShots, bool frameLimitIsGuard,
+                const snowlark::GameLaunch& launch) {
   engine::HeadlessConfig config;
   config.fixedDelta = options.fixedDelta;
   config.screen.width = options.width;
@@ -114,15 +115,15 @@ int RunHeadless(const snowlark::ProgramOptions& options, const std::string& asse
   engine::HeadlessPlatform platform(config);
   engine::Engine engine(platform);
   if (options.seed) engine.GetRandom().Seed(*options.seed);
-  snowlark::InstallGame(engine);
-  snowlark::LoopSetup setup{&options, "headless", demoShots, PROCESS_START, frameLimitIsGuard, {}};
+  snowlark::InstallGame(engine, launch);
+  snowlark::LoopSetup setup{&options, "headless", demoShots, PROCESS_START, frameLimitIsGuard, snowlark::FirstScenes(launch), {}};
   return Finish(options, snowlark::RunGameLoop(engine, nullptr, setup));
 }
 
 // A window, or offscreen drawing. Empty (with the reason printed) when SDL cannot give either;
 // otherwise the program's exit code.
 std::optional<int> RunDesktop(const snowlark::ProgramOptions& options, const std::string& assets, bool offscreen, const std::string& demoShots,
-                              bool frameLimitIsGuard) {
+                              bool frameLimitIsGuard, const snowlark::GameLaunch& launch) {
   engine::sdl::SdlPlatformOptions sdl;
   sdl.offscreen = offscreen;
   if (offscreen || options.width != 750 || options.height != 1334) {
@@ -161,8 +162,8 @@ std::optional<int> RunDesktop(const snowlark::ProgramOptions& options, const std
     std::string audioError;
     if (!screen->OpenAudio(engine.Audio(), &audioError)) std::fprintf(stderr, "snowlark: no sound: %s; playing silently\n", audioError.c_str());
   }
-  snowlark::InstallGame(engine);
-  snowlark::LoopSetup setup{&options, offscreen ? "offscreen" : "window", demoShots, PROCESS_START, frameLimitIsGuard, {}};
+  snowlark::InstallGame(engine, launch);
+  snowlark::LoopSetup setup{&options, offscreen ? "offscreen" : "window", demoShots, PROCESS_START, frameLimitIsGuard, snowlark::FirstScenes(launch), {}};
   snowlark::RunReport report = snowlark::RunGameLoop(engine, screen.get(), setup);
   screen->CloseAudio();  // the device stops pulling before the mixer goes
   return Finish(options, report);
@@ -184,20 +185,27 @@ int main(int argc, char** argv) {
   }
   // Playing a replay headless needs neither the game's assets nor its data folder.
   if (options.headless && !options.replayFile.empty()) return snowlark::RunReplayCommand(options.replayFile, options.verify);
+  // Any other --replay opens the game straight into watching it.
+  snowlark::GameLaunch launch;
+  if (!options.replayFile.empty()) {
+    launch.firstRun.kind = snowlark::RunKind::Watch;
+    launch.firstRun.record = snowlark::ReadReplayToWatch(options.replayFile);
+    if (!launch.firstRun.record) return 2;
+  }
   const std::string assets = AssetsDir(argv[0]);
   snowlark::ConfigurePlatformServices(options);
   // A bot left without a frame limit stops after its runs; this bounds a bot that gets stuck.
   const bool frameLimitIsGuard = options.autoplay && options.frames < 0;
   if (frameLimitIsGuard) options.frames = snowlark::BotFrameLimit(options.runs);
-  if (options.headless) return RunHeadless(options, assets, {}, frameLimitIsGuard);
+  if (options.headless) return RunHeadless(options, assets, {}, frameLimitIsGuard, launch);
   if (options.offscreen || HasDisplay()) {
-    if (std::optional<int> code = RunDesktop(options, assets, options.offscreen, {}, frameLimitIsGuard)) return *code;
+    if (std::optional<int> code = RunDesktop(options, assets, options.offscreen, {}, frameLimitIsGuard, launch)) return *code;
   } else {
     std::fprintf(stderr, "snowlark: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
   }
   if (options.offscreen) {
     std::fprintf(stderr, "snowlark: running headless instead\n");
-    return RunHeadless(options, assets, {}, frameLimitIsGuard);
+    return RunHeadless(options, assets, {}, frameLimitIsGuard, launch);
   }
   // No display: the demo. The bot plays from the logo through one run to the result, drawn
   // offscreen, with a picture of each scene in out/.
@@ -207,7 +215,7 @@ int main(int argc, char** argv) {
   demo.runs = 1;
   demo.frames = 60 * 60 * 5;
   if (!demo.seed) demo.seed = 1;
-  if (std::optional<int> code = RunDesktop(demo, assets, true, "out", true)) return *code;
+  if (std::optional<int> code = RunDesktop(demo, assets, true, "out", true, {})) return *code;
   std::fprintf(stderr, "snowlark: running the demo headless (no pictures)\n");
-  return RunHeadless(demo, assets, {}, true);
+  return RunHeadless(demo, assets, {}, true, {});
 }

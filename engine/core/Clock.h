@@ -36,6 +36,11 @@ class Clock {
   }
   double ShownFrameDelta() const { return _shownFrameDelta; }
   uint64_t ShownFrames() const { return _shownFrames; }
+  // With a fixed step: `speed` steps for every step's worth of real time (a replay watched at 2x
+  // or 4x); 1 is real time. From 1 to MAX_STEP_SPEED.
+  static constexpr int MAX_STEP_SPEED = 256;
+  int StepSpeed() const { return _stepSpeed; }
+  void SetStepSpeed(int speed) { _stepSpeed = speed < 1 ? 1 : speed > MAX_STEP_SPEED ? MAX_STEP_SPEED : speed; }
   int TargetFrameRate() const { return _targetFrameRate; }
   void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
   int VSyncCount() const { return _vSyncCount; }
@@ -49,6 +54,7 @@ class Clock {
   float _timeScale = 1;
   uint64_t _frameCount = 0;
   double _shownFrameDelta = 0;
+  int _stepSpeed = 1;
   uint64_t _shownFrames = 0;
   int _targetFrameRate = -1;  // -1: as fast as the platform presents
   int _vSyncCount = 0;

@@ -24,6 +24,9 @@ struct Time {
   // frame rate is these, not the steps.
   static double ShownFrameDelta() { return CoreServices::CurrentClock().ShownFrameDelta(); }
   static uint64_t ShownFrames() { return CoreServices::CurrentClock().ShownFrames(); }
+  // Steps run for every step's worth of real time (see Clock::SetStepSpeed).
+  static int StepSpeed() { return CoreServices::CurrentClock().StepSpeed(); }
+  static void SetStepSpeed(int speed) { CoreServices::CurrentClock().SetStepSpeed(speed); }
   static int TargetFrameRate();
   static void SetTargetFrameRate(int fps);
   static int VSyncCount();

@@ -105,7 +105,7 @@ void Engine::Frame() {
   _stepInputs.Push(_polledInput);
   if (_platform.CloseRequested()) _quitRequested = true;
 
-  const int steps = _fixedStep > 0 ? _stepper.StepsFor(delta, _stepSpeed) : 1;
+  const int steps = _fixedStep > 0 ? _stepper.StepsFor(delta, _clock.StepSpeed()) : 1;
   const double stepSeconds = _fixedStep > 0 ? _fixedStep : delta;
   _stepsLastFrame = steps;
   for (int i = 0; i < steps; ++i) RunStep(stepSeconds, i == steps - 1);
@@ -117,8 +117,6 @@ void Engine::SetFixedStep(double seconds) {
   _fixedStep = seconds > 0 ? seconds : 0;
   _stepper = FixedStepper(_fixedStep > 0 ? _fixedStep : 1.0 / 60.0);
 }
-
-void Engine::SetStepSpeed(int speed) { _stepSpeed = std::clamp(speed, 1, MAX_STEP_SPEED); }
 
 void Engine::RunStep(double seconds, bool drawAfter) {
   _stepInputs.PopInto(_input);

@@ -91,11 +91,8 @@ class Engine final : public CoreServices {
   // the display.
   void SetFixedStep(double seconds);
   double FixedStep() const { return _fixedStep; }
-  // With a fixed step: `speed` steps for every step's worth of real time (a replay watched at
-  // 2x or 4x); 1 is real time. From 1 to MAX_STEP_SPEED.
-  static constexpr int MAX_STEP_SPEED = 256;
-  void SetStepSpeed(int speed);
-  int StepSpeed() const { return _stepSpeed; }
+  // With a fixed step, how many steps a step's worth of real time runs: the clock's
+  // (Clock::SetStepSpeed, Time::SetStepSpeed).
   // The steps the last frame ran.
   int StepsLastFrame() const { return _stepsLastFrame; }
   void RequestQuit() { _quitRequested = true; }
@@ -171,7 +168,6 @@ class Engine final : public CoreServices {
   StepInputQueue _stepInputs;
   FixedStepper _stepper;
   double _fixedStep = 0;
-  int _stepSpeed = 1;
   int _stepsLastFrame = 0;
   RoutineScheduler _routines;
   tween::TweenManager _tweens;

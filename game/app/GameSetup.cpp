@@ -7,12 +7,15 @@
 
 namespace snowlark {
 
-void InstallGame(engine::Engine& engine) {
-  scenes::RegisterAll(engine);
+void InstallGame(engine::Engine& engine, const GameLaunch& launch) {
+  scenes::RegisterAll(engine, launch.firstRun);
   engine.SetFixedStep(Define::StepSeconds);
   engine.AddStartupHook(&AppDelegate::RuntimeInitializeApplication);
 }
 
-std::vector<std::string> FirstScenes() { return {scenes::FIRST_SCENE_NAME}; }
+std::vector<std::string> FirstScenes(const GameLaunch& launch) {
+  if (launch.firstRun.record) return {"GameScene"};
+  return {scenes::FIRST_SCENE_NAME};
+}
 
 }  // namespace snowlark

@@ -4,15 +4,23 @@
 #include <string>
 #include <vector>
 
+#include "game/replay/RunRequest.h"
+
 namespace engine {
 class Engine;
 }
 
 namespace snowlark {
 
+// How the game opens: as on a device (the logo first), or straight into a run of a replay (a
+// shared link, `--replay FILE`).
+struct GameLaunch {
+  RunRequest firstRun;
+};
+
 // Registers every scene and the start-up entry, and sets the engine's fixed step.
-void InstallGame(engine::Engine& engine);
-// The scenes a device opens first.
-std::vector<std::string> FirstScenes();
+void InstallGame(engine::Engine& engine, const GameLaunch& launch = {});
+// The scenes to open first.
+std::vector<std::string> FirstScenes(const GameLaunch& launch = {});
 
 }  // namespace snowlark

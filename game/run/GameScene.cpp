@@ -68,9 +68,18 @@ void GameScene::Start() {
   _pauseListener.owner = this;
   _resultListener.owner = this;
   _optionListener.owner = this;
+  _watchListener.owner = this;
+  _resultReplayListener.owner = this;
   if (_controlView) _controlView->Init(this);
+  if (_watchView) _watchView->Init(&_watchListener);
+  // Watching runs at the speed asked for; everything else at real time.
+  engine::Time::SetStepSpeed(_kind == RunKind::Watch ? _watchSpeed : 1);
+  if (_watchView) _watchView->SetSpeed(_watchSpeed);
   if (_pauseView) _pauseView->Init(&_pauseListener);
-  if (_resultView) _resultView->Init(&_resultListener);
+  if (_resultView) {
+    _resultView->Init(&_resultListener);
+    _resultView->InitReplay(&_resultReplayListener);
+  }
   if (_optionView) _optionView->Init(&_optionListener);
   if (AdManager* ads = AdManager::Instance()) {
     ads->LoadBannerRectangle();
@@ -83,6 +92,7 @@ void GameScene::Start() {
 
 engine::Routine GameScene::CoStart() {
   co_await engine::EndOfFrame{};
+  if (_kind == RunKind::Watch && _watchView) _watchView->Show();
   if (SimpleSoundManager* sound = SimpleSoundManager::Instance()) sound->PlayBgm(static_cast<int>(BgmId::Game));
   StartRoutine(CoCount());
   StartRoutine(CoGameLoop());
@@ -99,13 +109,18 @@ engine::Routine GameScene::CoCount() {
     if (_countView) _countView->Hide();
   }
   if (_statusView) _statusView->Show();
-  if (_controlView) _controlView->Show();
+  // A replay is watched, not played: its controls stay away.
+  if (_controlView && _kind != RunKind::Watch) _controlView->Show();
 }
 
 engine::Routine GameScene::CoGameLoop() {
   co_await CoGameRun();
   _runOver = true;
   if (_kind == RunKind::Check) co_return;  // only what it came to was asked
+  if (_kind == RunKind::Watch) {
+    co_await CoWatchEnd();
+    co_return;
+  }
   co_await CoGameResult();
 }
 
@@ -208,7 +223,8 @@ engine::Routine GameScene::CoGameResult() {
     highScore = save.GetHighScore();
   }
   // The run's replay: the last, and the best when it is a new best.
-  if (ReplayLibrary* library = ReplayLibrary::Instance()) library->KeepRun(MakeRecord(), isNewScore);
+  _playedRecord = MakeRecord();
+  if (ReplayLibrary* library = ReplayLibrary::Instance()) library->KeepRun(_playedRecord, isNewScore);
   GameEnv::ClearGame(realScore, isNewScore);
   sdk::rating::RatingPrompt::IncrementCustomEventCount();
   // The best score, not this run's, whenever this run is not a new best.
@@ -219,12 +235,21 @@ engine::Routine GameScene::CoGameResult() {
     _resultView->SetScore(realScore);
     _resultView->SetHighScore(highScore);
     _resultView->SetNewRecord(isNewScore);
+    _resultView->SetReplayAvailable(_playedRecord != nullptr);
   }
   if (_maskView) _maskView->SetActive(true);
   if (AdManager* ads = AdManager::Instance()) {
     ads->ShowBannerRectangle();
     if (GameEnv::IsInterstitial() && ads->IsInterstitialLoaded()) ads->ShowInterstitial();
   }
+}
+
+engine::Routine GameScene::CoWatchEnd() {
+  // A replay counts for nothing: no best, no save, no interstitial, no leaderboard.
+  engine::Time::SetStepSpeed(1);
+  co_await engine::WaitForSeconds{1.0f};
+  if (_maskView) _maskView->SetActive(true);
+  if (_watchView) _watchView->ShowEnd(ScoreTenths());
 }
 
 void GameScene::ScreenTouchControl() {
@@ -313,6 +338,53 @@ void GameScene::OnResultTitle() {
   JumpScene("TitleScene");
 }
 
+void GameScene::OnDestroy() { engine::Time::SetStepSpeed(1); }
+
+void GameScene::OnResultWatch() { JumpToRecordedRun(RunKind::Watch, _playedRecord); }
+
+void GameScene::OnResultRace() {
+  // Against the best run there is (this one, when it is the best).
+  const ReplayLibrary* library = ReplayLibrary::Instance();
+  std::shared_ptr<const ReplayRecord> best = library ? library->Best() : nullptr;
+  JumpToRecordedRun(RunKind::Race, best ? best : _playedRecord);
+}
+
+void GameScene::OnResultShare() {}
+
+void GameScene::OnWatchSpeed(int speed) {
+  _watchSpeed = speed;
+  engine::Time::SetStepSpeed(speed);
+  if (_watchView) _watchView->SetSpeed(speed);
+}
+
+void GameScene::OnWatchSkip() {
+  // To the end as fast as the steps go; the end sets real time back.
+  engine::Time::SetStepSpeed(engine::Clock::MAX_STEP_SPEED);
+  if (_watchView) _watchView->AcceptControl(false);
+}
+
+void GameScene::OnWatchLeave() {
+  engine::Time::SetStepSpeed(1);
+  if (_watchView) _watchView->AcceptControl(false);
+  JumpScene("TitleScene");
+}
+
+void GameScene::OnWatchRace() { JumpToRecordedRun(RunKind::Race, _record); }
+
+void GameScene::JumpToRecordedRun(RunKind kind, std::shared_ptr<const ReplayRecord> record) {
+  ReplayLibrary* library = ReplayLibrary::Instance();
+  if (!library || !record) return;
+  RunRequest request;
+  request.kind = kind;
+  request.record = std::move(record);
+  library->RequestRun(std::move(request));
+  engine::Time::SetStepSpeed(1);
+  if (_watchView) _watchView->AcceptControl(false);
+  if (_resultView) _resultView->AcceptControl(false);
+  HideBannerRectangle();
+  JumpScene("GameScene");
+}
+
 void GameScene::HideBannerRectangle() {
   if (AdManager* ads = AdManager::Instance()) ads->HideBannerRectangle();
 }
@@ -324,5 +396,12 @@ void GameScene::PauseListener::OnButtonClickOption() { owner->OnPauseOption(); }
 void GameScene::ResultListener::OnButtonClickRetry() { owner->OnResultRetry(); }
 void GameScene::ResultListener::OnButtonClickTitle() { owner->OnResultTitle(); }
 void GameScene::OptionListener::OnButtonClickBack() { owner->OnOptionBack(); }
+void GameScene::ResultReplayListener::OnButtonClickWatch() { owner->OnResultWatch(); }
+void GameScene::ResultReplayListener::OnButtonClickRace() { owner->OnResultRace(); }
+void GameScene::ResultReplayListener::OnButtonClickShare() { owner->OnResultShare(); }
+void GameScene::WatchListener::OnButtonClickSpeed(int speed) { owner->OnWatchSpeed(speed); }
+void GameScene::WatchListener::OnButtonClickSkip() { owner->OnWatchSkip(); }
+void GameScene::WatchListener::OnButtonClickLeave() { owner->OnWatchLeave(); }
+void GameScene::WatchListener::OnButtonClickRace() { owner->OnWatchRace(); }
 
 }  // namespace snowlark

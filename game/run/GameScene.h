@@ -18,6 +18,7 @@
 #include "game/ui/OptionView.h"
 #include "game/ui/PauseView.h"
 #include "game/ui/ResultView.h"
+#include "game/ui/WatchView.h"
 
 namespace engine {
 class SceneObject;
@@ -46,6 +47,7 @@ class GameScene : public engine::Component, public ControlView::IListener {
   PauseView* _pauseView = nullptr;
   ResultView* _resultView = nullptr;
   OptionView* _optionView = nullptr;
+  WatchView* _watchView = nullptr;
 
   // --- the track (each run step calls these in turn) -----------------------------------
   // 32 snowmen, inactive, under the controller.
@@ -103,6 +105,8 @@ class GameScene : public engine::Component, public ControlView::IListener {
 
  protected:
   void Start() override;
+  // A scene left mid-watch leaves the game's steps at real time.
+  void OnDestroy() override;
 
  private:
   // The pause, result and option views share operation names that do different things here,
@@ -123,6 +127,19 @@ class GameScene : public engine::Component, public ControlView::IListener {
     GameScene* owner = nullptr;
     void OnButtonClickBack() override;
   };
+  struct ResultReplayListener : ResultView::IReplayListener {
+    GameScene* owner = nullptr;
+    void OnButtonClickWatch() override;
+    void OnButtonClickRace() override;
+    void OnButtonClickShare() override;
+  };
+  struct WatchListener : WatchView::IListener {
+    GameScene* owner = nullptr;
+    void OnButtonClickSpeed(int speed) override;
+    void OnButtonClickSkip() override;
+    void OnButtonClickLeave() override;
+    void OnButtonClickRace() override;
+  };
 
   void OnPauseBack();
   void OnPauseRetry();
@@ -131,12 +148,22 @@ class GameScene : public engine::Component, public ControlView::IListener {
   void OnResultRetry();
   void OnResultTitle();
   void OnOptionBack();
+  void OnResultWatch();
+  void OnResultRace();
+  void OnResultShare();
+  void OnWatchSpeed(int speed);
+  void OnWatchSkip();
+  void OnWatchLeave();
+  void OnWatchRace();
+  // Plays `kind` of `record` in a new run scene.
+  void JumpToRecordedRun(RunKind kind, std::shared_ptr<const ReplayRecord> record);
 
   engine::Routine CoStart();
   engine::Routine CoCount();
   engine::Routine CoGameLoop();
   engine::Routine CoGameRun();
   engine::Routine CoGameResult();
+  engine::Routine CoWatchEnd();
   engine::Routine CoJumpScene(std::string name);
   // One step of the run that moves it by `step` world units.
   void AdvanceRun(float step);
@@ -168,6 +195,9 @@ class GameScene : public engine::Component, public ControlView::IListener {
   PauseListener _pauseListener;
   ResultListener _resultListener;
   OptionListener _optionListener;
+  WatchListener _watchListener;
+  ResultReplayListener _resultReplayListener;
+  std::shared_ptr<const ReplayRecord> _playedRecord;  // this run's, once it is over
   bool _reportedEnemyWithoutBlock = false;
 };
 

@@ -27,6 +27,7 @@ void BuildGameScene(engine::Scene&) {
   controller->_resultView = views.resultView;
   if (auto* layout = views.controlView->GetSceneObject().GetComponent<RunControlsLayout>()) layout->_runner = &world.player->GetTransform();
   controller->_optionView = views.optionView;
+  controller->_watchView = views.watchView;
 }
 
 }  // namespace snowlark::scenes

@@ -18,6 +18,7 @@
 #include "game/ui/ResultView.h"
 #include "game/ui/RunControlsLayout.h"
 #include "game/ui/StatusView.h"
+#include "game/ui/WatchView.h"
 
 namespace snowlark::scenes {
 
@@ -129,20 +130,55 @@ PauseView* BuildPause(Transform* canvas) {
   return view;
 }
 
+// Over a replay: "REPLAY" under the distance, a round button to leave in the pause button's
+// corner, the speeds and the skip where the move button is; at the end, a panel.
+WatchView* BuildWatch(Transform* canvas) {
+  engine::ui::RectTransform* host = MakeSafeAreaRect("WatchView", canvas);
+  engine::SceneObject* element = MakeElement("Watch", CATEGORY, &host->GetTransform(), Fade(0.2f), Fade(0.2f));
+  Transform* root = &element->GetTransform();
+  auto* view = host->GetSceneObject().AddComponent<WatchView>();
+  const Place mark{TOP_LEFT, {30 + 130, -232}, {200, 64}};
+  MakeImage("ReplayMark", root, mark, uipalette::Accent, SPRITE_PILL)->SetRaycastTarget(false);
+  MakeLabel("ReplayText", root, mark, "REPLAY", 40, uipalette::White);
+  view->_buttonLeave = MakeButton("LeaveButton", root, {TOP_RIGHT, {-90, -130}, {120, 120}}, uipalette::Navy, "\u00d7", 72);
+  view->_buttonLeave->GetComponent<engine::ui::Image>()->SetSpriteName(SPRITE_CIRCLE);
+
+  engine::ui::RectTransform* bar = MakeRect("Bar", root, {BOTTOM, {0, 200}, {620, 120}});
+  view->_bar = &bar->GetSceneObject();
+  const char* speeds[3] = {"1\u00d7", "2\u00d7", "4\u00d7"};
+  for (int i = 0; i < 3; ++i)
+    view->_buttonSpeed[i] = MakeButton(std::string("Speed") + std::to_string(WatchView::SPEEDS[i]), &bar->GetTransform(),
+                                       {CENTER, {-240.0f + 130.0f * static_cast<float>(i), 0}, {116, 110}}, uipalette::Ice, speeds[i], 48);
+  view->_buttonSkip = MakeButton("SkipButton", &bar->GetTransform(), {CENTER, {215, 0}, {190, 110}}, uipalette::Dusk, "SKIP", 48);
+  view->_litColor = uipalette::Accent;
+  view->_unlitColor = uipalette::Ice;
+
+  Transform* panel = MakePanel("EndPanel", root, {CENTER, {0, 60}, {580, 600}}, "REPLAY");
+  view->_endPanel = &panel->GetSceneObject();
+  view->_textEndScore = MakeLabel("Score", panel, {CENTER, {0, 80}, {540, 130}}, "0.0m", 112, uipalette::Navy);
+  view->_buttonRace = MakeButton("RaceButton", panel, {CENTER, {0, -60}, {420, 105}}, uipalette::Accent, "RACE IT", 50);
+  view->_buttonTitle = MakeButton("TitleButton", panel, {CENTER, {0, -185}, {420, 105}}, uipalette::Ice, "TITLE", 50);
+  return view;
+}
+
 ResultView* BuildResult(Transform* canvas) {
   engine::ui::RectTransform* host = MakeSafeAreaRect("ResultView", canvas);
   engine::SceneObject* element = MakeElement("Result", CATEGORY, &host->GetTransform(), PanelShow(), PanelHide());
-  Transform* panel = MakePanel("Panel", &element->GetTransform(), {CENTER, {0, 110}, {620, 780}}, "RESULT");
+  Transform* panel = MakePanel("Panel", &element->GetTransform(), {CENTER, {0, 150}, {620, 880}}, "RESULT");
 
   auto* view = host->GetSceneObject().AddComponent<ResultView>();
   view->_panel = panel->GetSceneObject().GetComponent<engine::ui::RectTransform>();
   view->_recordGap = 70;
-  view->_textNewRecord = MakeLabel("NewRecord", panel, {CENTER, {0, 200}, {520, 64}}, "NEW RECORD", 50, uipalette::Accent);
+  view->_textNewRecord = MakeLabel("NewRecord", panel, {CENTER, {0, 260}, {520, 64}}, "NEW RECORD", 50, uipalette::Accent);
   view->_textNewRecord->GetSceneObject().SetActive(false);
-  view->_textScore = MakeLabel("Score", panel, {CENTER, {0, 90}, {560, 140}}, "0.0m", 124, uipalette::Navy);
-  view->_textHighScore = MakeLabel("HighScore", panel, {CENTER, {0, -5}, {560, 60}}, "(Best 0.0m)", 44, uipalette::Dusk);
-  view->_buttonRetry = MakeButton("RetryButton", panel, {CENTER, {0, -150}, {440, 115}}, uipalette::Accent, "RETRY", 54);
-  view->_buttonTitle = MakeButton("TitleButton", panel, {CENTER, {0, -290}, {440, 115}}, uipalette::Ice, "TITLE", 54);
+  view->_textScore = MakeLabel("Score", panel, {CENTER, {0, 155}, {560, 140}}, "0.0m", 124, uipalette::Navy);
+  view->_textHighScore = MakeLabel("HighScore", panel, {CENTER, {0, 50}, {560, 60}}, "(Best 0.0m)", 44, uipalette::Dusk);
+  view->_buttonRetry = MakeButton("RetryButton", panel, {CENTER, {0, -70}, {440, 115}}, uipalette::Accent, "RETRY", 54);
+  // This run's replay: to watch, to race your best on, to share as a link.
+  view->_buttonWatch = MakeButton("WatchButton", panel, {CENTER, {-150, -200}, {140, 96}}, uipalette::PaleBlue, "WATCH", 34, uipalette::Navy);
+  view->_buttonRace = MakeButton("RaceButton", panel, {CENTER, {0, -200}, {140, 96}}, uipalette::PaleBlue, "RACE", 34, uipalette::Navy);
+  view->_buttonShare = MakeButton("ShareButton", panel, {CENTER, {150, -200}, {140, 96}}, uipalette::PaleBlue, "SHARE", 34, uipalette::Navy);
+  view->_buttonTitle = MakeButton("TitleButton", panel, {CENTER, {0, -330}, {440, 105}}, uipalette::Ice, "TITLE", 54);
   return view;
 }
 }  // namespace
@@ -169,6 +205,7 @@ GameSceneViews BuildGameSceneUi() {
   views.pauseView = BuildPause(root);
   views.resultView = BuildResult(root);
   views.optionView = BuildOptionPanel(root);
+  views.watchView = BuildWatch(root);
 
   engine.EndConstruction();
   return views;

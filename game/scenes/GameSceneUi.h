@@ -13,6 +13,7 @@ class OptionView;
 class PauseView;
 class ResultView;
 class StatusView;
+class WatchView;
 }  // namespace snowlark
 
 namespace snowlark::scenes {
@@ -26,6 +27,7 @@ struct GameSceneViews {
   PauseView* pauseView = nullptr;
   ResultView* resultView = nullptr;
   OptionView* optionView = nullptr;
+  WatchView* watchView = nullptr;  // over a replay being watched
 };
 
 // Builds the run scene's canvas (at the scene root) and returns its views.

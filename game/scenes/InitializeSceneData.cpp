@@ -32,14 +32,16 @@ void BuildFadeCover() {
 }
 }  // namespace
 
-void BuildInitializeScene(engine::Scene&) {
+void BuildInitializeScene(engine::Scene& scene) { BuildInitializeScene(scene, RunRequest{}); }
+
+void BuildInitializeScene(engine::Scene&, const RunRequest& firstRun) {
   engine::SceneObject::Create("AppDelegate")->AddComponent<AppDelegate>();
   engine::SceneObject::Create("SimpleTouchManager")->AddComponent<SimpleTouchManager>();
   engine::SceneObject::Create("SimpleSoundManager")->AddComponent<SimpleSoundManager>();
   // The ads facade's two mock objects stand for the banners in the editor only; the game has
   // none, so both stay empty.
   engine::SceneObject::Create("AdManager")->AddComponent<AdManager>();
-  engine::SceneObject::Create("ReplayLibrary")->AddComponent<ReplayLibrary>();
+  engine::SceneObject::Create("ReplayLibrary")->AddComponent<ReplayLibrary>()->RequestRun(firstRun);
   BuildFadeCover();
   BuildDebugOverlay();
 }

@@ -3,23 +3,24 @@
 
 #include <memory>
 
+#include "game/replay/RunRequest.h"
+
 namespace engine {
 class Engine;
 class Scene;
 }  // namespace engine
-
-namespace snowlark {
-struct ReplayRecord;
-}
 
 namespace snowlark::scenes {
 
 // The scene the app opens with.
 inline constexpr const char* FIRST_SCENE_NAME = "LogoScene";
 
-void RegisterAll(engine::Engine& engine);
+// `firstRun`: what the first run scene plays (a replay to watch, opened straight away).
+void RegisterAll(engine::Engine& engine, const RunRequest& firstRun = {});
 
 void BuildInitializeScene(engine::Scene& scene);
+// The service scene, its replay library holding `firstRun` for the first run scene.
+void BuildInitializeScene(engine::Scene& scene, const RunRequest& firstRun);
 void BuildGameScene(engine::Scene& scene);
 void BuildLogoScene(engine::Scene& scene);
 void BuildTitleScene(engine::Scene& scene);

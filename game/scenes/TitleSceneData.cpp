@@ -13,6 +13,7 @@
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/AboutView.h"
 #include "game/ui/MasterCanvas.h"
+#include "game/ui/ReplaysView.h"
 #include "game/ui/TitleScene.h"
 #include "game/ui/TitleView.h"
 
@@ -56,7 +57,23 @@ TitleView* BuildMain(Transform* canvas) {
   view->_buttonStart = MakeButton("StartButton", root, {BOTTOM, {0, 500}, {480, 130}}, uipalette::Accent, "START", 68);
   view->_buttonOption = MakeButton("OptionButton", root, {BOTTOM, {-122, 345}, {236, 104}}, uipalette::Ice, "OPTION", 42);
   view->_buttonRanking = MakeButton("RankingButton", root, {BOTTOM, {122, 345}, {236, 104}}, uipalette::Ice, "RANKING", 42);
-  view->_buttonAbout = MakeButton("AboutButton", root, {BOTTOM, {0, 210}, {480, 104}}, uipalette::Dusk, "ABOUT", 42);
+  view->_buttonAbout = MakeButton("AboutButton", root, {BOTTOM, {-122, 210}, {236, 104}}, uipalette::Dusk, "ABOUT", 42);
+  view->_buttonReplays = MakeButton("ReplaysButton", root, {BOTTOM, {122, 210}, {236, 104}}, uipalette::Dusk, "REPLAYS", 42);
+  return view;
+}
+
+// The last and the best run, each with its replay to watch; the best also to race.
+ReplaysView* BuildReplays(Transform* canvas) {
+  engine::ui::RectTransform* host = MakeSafeAreaRect("ReplaysView", canvas);
+  engine::SceneObject* element = MakeElement("Replays", CATEGORY, &host->GetTransform(), PanelShow(), PanelHide());
+  Transform* panel = MakePanel("Panel", &element->GetTransform(), {CENTER, {0, 60}, {620, 800}}, "REPLAYS");
+  auto* view = host->GetSceneObject().AddComponent<ReplaysView>();
+  view->_textLast = MakeLabel("LastRun", panel, {CENTER, {0, 205}, {560, 56}}, "Last run", 42, uipalette::Navy);
+  view->_buttonWatchLast = MakeButton("WatchLastButton", panel, {CENTER, {0, 125}, {440, 96}}, uipalette::Ice, "WATCH", 42);
+  view->_textBest = MakeLabel("BestRun", panel, {CENTER, {0, 25}, {560, 56}}, "Best run", 42, uipalette::Navy);
+  view->_buttonWatchBest = MakeButton("WatchBestButton", panel, {CENTER, {-112, -55}, {216, 96}}, uipalette::Ice, "WATCH", 42);
+  view->_buttonRaceBest = MakeButton("RaceBestButton", panel, {CENTER, {112, -55}, {216, 96}}, uipalette::Accent, "RACE", 42);
+  view->_buttonBack = MakeButton("BackButton", panel, {CENTER, {0, -290}, {440, 110}}, uipalette::Dusk, "BACK", 52);
   return view;
 }
 
@@ -85,11 +102,13 @@ void BuildTitleScene(engine::Scene&) {
   TitleView* title = BuildMain(root);
   AboutView* about = BuildAbout(root);
   OptionView* option = BuildOptionPanel(root);
+  ReplaysView* replays = BuildReplays(root);
 
   auto* controller = engine::SceneObject::Create("TitleScene")->AddComponent<TitleScene>();
   controller->_titleView = title;
   controller->_aboutView = about;
   controller->_optionView = option;
+  controller->_replaysView = replays;
   controller->_model = model;
 }
 

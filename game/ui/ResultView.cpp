@@ -31,6 +31,9 @@ void ResultView::Awake() {
   ViewBehaviour::Awake();
   if (_buttonRetry) _buttonRetry->OnClick().AddListener([this] { OnButtonClick(Tag::ButtonRetry); });
   if (_buttonTitle) _buttonTitle->OnClick().AddListener([this] { OnButtonClick(Tag::ButtonTitle); });
+  if (_buttonWatch) _buttonWatch->OnClick().AddListener([this] { OnButtonClick(Tag::ButtonWatch); });
+  if (_buttonRace) _buttonRace->OnClick().AddListener([this] { OnButtonClick(Tag::ButtonRace); });
+  if (_buttonShare) _buttonShare->OnClick().AddListener([this] { OnButtonClick(Tag::ButtonShare); });
   if (_panel) {
     _panelPosition = _panel->AnchoredPosition();
     _panelSize = _panel->SizeDelta();
@@ -81,18 +84,42 @@ void ResultView::SetNewRecord(bool enable) {
 }
 
 void ResultView::OnButtonClick(Tag tag) {
-  if (!_listener) return;
   switch (tag) {
-    case Tag::ButtonRetry: _listener->OnButtonClickRetry(); break;
-    case Tag::ButtonTitle: _listener->OnButtonClickTitle(); break;
+    case Tag::ButtonRetry:
+    case Tag::ButtonTitle:
+      if (!_listener) return;
+      if (tag == Tag::ButtonRetry)
+        _listener->OnButtonClickRetry();
+      else
+        _listener->OnButtonClickTitle();
+      break;
+    case Tag::ButtonWatch:
+    case Tag::ButtonRace:
+    case Tag::ButtonShare:
+      if (!_replayListener || !_replayAvailable) return;
+      if (tag == Tag::ButtonWatch)
+        _replayListener->OnButtonClickWatch();
+      else if (tag == Tag::ButtonRace)
+        _replayListener->OnButtonClickRace();
+      else
+        _replayListener->OnButtonClickShare();
+      break;
     default: return;
   }
   PlayDecideSound();
 }
 
+void ResultView::SetReplayAvailable(bool available) {
+  _replayAvailable = available;
+  for (engine::ui::Button* button : {_buttonWatch, _buttonRace, _buttonShare})
+    if (button) button->GetSceneObject().SetActive(available);
+  if (IsVisible()) AcceptControl(true);
+}
+
 void ResultView::AcceptControl(bool enable) {
   UIUtils::SetButtonEnable(_buttonRetry, enable);
   UIUtils::SetButtonEnable(_buttonTitle, enable);
+  for (engine::ui::Button* button : {_buttonWatch, _buttonRace, _buttonShare}) UIUtils::SetButtonEnable(button, enable && _replayAvailable);
 }
 
 void ResultView::OnShow() {
@@ -104,5 +131,6 @@ void ResultView::OnHide() {
   engine::ui::UIElementManager::Hide(ELEMENT, CATEGORY);
   AcceptControl(false);
 }
+
 
 }  // namespace snowlark

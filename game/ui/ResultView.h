@@ -17,7 +17,7 @@ namespace snowlark {
 
 class ResultView : public ViewBehaviour {
  public:
-  enum class Tag : int32_t { ButtonRetry = 0, ButtonTitle = 1 };
+  enum class Tag : int32_t { ButtonRetry = 0, ButtonTitle = 1, ButtonWatch = 2, ButtonRace = 3, ButtonShare = 4 };
 
   class IListener {
    public:
@@ -26,7 +26,19 @@ class ResultView : public ViewBehaviour {
     virtual void OnButtonClickTitle() = 0;
   };
 
+  // The run's replay: watch it, race the best on its seed, share it as a link.
+  class IReplayListener {
+   public:
+    virtual ~IReplayListener() = default;
+    virtual void OnButtonClickWatch() = 0;
+    virtual void OnButtonClickRace() = 0;
+    virtual void OnButtonClickShare() = 0;
+  };
+
   void Init(IListener* listener) { _listener = listener; }
+  void InitReplay(IReplayListener* listener) { _replayListener = listener; }
+  // Whether the run has a replay to offer (a run whose input outgrew a replay has none).
+  void SetReplayAvailable(bool available);
   // Scores in tenths of a metre.
   void SetScore(int32_t score);
   void SetHighScore(int32_t highScore);
@@ -42,6 +54,9 @@ class ResultView : public ViewBehaviour {
   // Scene data.
   engine::ui::Button* _buttonRetry = nullptr;
   engine::ui::Button* _buttonTitle = nullptr;
+  engine::ui::Button* _buttonWatch = nullptr;
+  engine::ui::Button* _buttonRace = nullptr;
+  engine::ui::Button* _buttonShare = nullptr;
   engine::ui::Text* _textScore = nullptr;
   engine::ui::Text* _textHighScore = nullptr;
   engine::ui::Text* _textNewRecord = nullptr;
@@ -58,6 +73,8 @@ class ResultView : public ViewBehaviour {
   void FitPanel(bool withRecord);
 
   IListener* _listener = nullptr;
+  IReplayListener* _replayListener = nullptr;
+  bool _replayAvailable = true;
   engine::Vector2 _panelPosition{}, _panelSize{};
   engine::tween::Sequence _recordZoom;
 };

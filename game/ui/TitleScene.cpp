@@ -9,6 +9,7 @@
 #include "game/app/GameEnv.h"
 #include "game/platform/AdManager.h"
 #include "game/platform/AndroidEscape.h"
+#include "game/services/ReplayLibrary.h"
 #include "game/services/SimpleSoundManager.h"
 #include "game/services/SimpleTouchManager.h"
 #include "game/services/SoundIds.h"
@@ -31,7 +32,9 @@ void OpenMakerPage(const char* path) {
 void TitleScene::Start() {
   _aboutListener.owner = this;
   _optionListener.owner = this;
+  _replaysListener.owner = this;
   if (_titleView) _titleView->Init(this);
+  if (_replaysView) _replaysView->Init(&_replaysListener);
   if (_aboutView) _aboutView->Init(&_aboutListener);
   if (_optionView) _optionView->Init(&_optionListener);
   if (AdManager* ads = AdManager::Instance()) {
@@ -113,6 +116,31 @@ void TitleScene::OnButtonClickAbout() {
 
 void TitleScene::OnButtonClickExit() { AndroidEscape::ShowAlert(); }
 
+void TitleScene::OnButtonClickReplays() {
+  if (!_replaysView) return;
+  const ReplayLibrary* library = ReplayLibrary::Instance();
+  auto score = [](const std::shared_ptr<const ReplayRecord>& r) { return r ? std::optional<int32_t>(r->score) : std::nullopt; };
+  _replaysView->SetRuns(library ? score(library->Last()) : std::nullopt, library ? score(library->Best()) : std::nullopt);
+  if (_titleView) _titleView->Hide();
+  _replaysView->Show();
+}
+
+void TitleScene::OnReplaysBack() {
+  if (_titleView) _titleView->Show();
+  if (_replaysView) _replaysView->Hide();
+}
+
+void TitleScene::StartRecordedRun(RunKind kind, std::shared_ptr<const ReplayRecord> record) {
+  ReplayLibrary* library = ReplayLibrary::Instance();
+  if (!library || !record) return;
+  RunRequest request;
+  request.kind = kind;
+  request.record = std::move(record);
+  library->RequestRun(std::move(request));
+  if (_replaysView) _replaysView->AcceptControl(false);  // one choice per visit
+  JumpScene(GAME_SCENE_NAME);
+}
+
 void TitleScene::OnAboutBack() {
   if (_titleView) _titleView->Show();
   if (_aboutView) _aboutView->Hide();
@@ -127,5 +155,15 @@ void TitleScene::AboutListener::OnButtonClickBack() { owner->OnAboutBack(); }
 void TitleScene::AboutListener::OnButtonClickLink() { OpenMakerPage(LINK_PAGE); }
 void TitleScene::AboutListener::OnButtonClickPolicy() { OpenMakerPage(POLICY_PAGE); }
 void TitleScene::OptionListener::OnButtonClickBack() { owner->OnOptionBack(); }
+void TitleScene::ReplaysListener::OnButtonClickBack() { owner->OnReplaysBack(); }
+void TitleScene::ReplaysListener::OnButtonClickWatchLast() {
+  if (const ReplayLibrary* library = ReplayLibrary::Instance()) owner->StartRecordedRun(RunKind::Watch, library->Last());
+}
+void TitleScene::ReplaysListener::OnButtonClickWatchBest() {
+  if (const ReplayLibrary* library = ReplayLibrary::Instance()) owner->StartRecordedRun(RunKind::Watch, library->Best());
+}
+void TitleScene::ReplaysListener::OnButtonClickRaceBest() {
+  if (const ReplayLibrary* library = ReplayLibrary::Instance()) owner->StartRecordedRun(RunKind::Race, library->Best());
+}
 
 }  // namespace snowlark

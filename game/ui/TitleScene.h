@@ -6,8 +6,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "game/replay/RunRequest.h"
 #include "game/ui/AboutView.h"
 #include "game/ui/OptionView.h"
+#include "game/ui/ReplaysView.h"
 #include "game/ui/TitleView.h"
 
 namespace engine {
@@ -28,6 +30,7 @@ class TitleScene : public engine::Component, public TitleView::IListener {
   TitleView* _titleView = nullptr;
   AboutView* _aboutView = nullptr;
   OptionView* _optionView = nullptr;
+  ReplaysView* _replaysView = nullptr;
   engine::SceneObject* _model = nullptr;
 
   // Fades out, loads `name` in place of this scene, fades back in.
@@ -40,6 +43,7 @@ class TitleScene : public engine::Component, public TitleView::IListener {
   void OnButtonClickRanking() override;
   void OnButtonClickAbout() override;
   void OnButtonClickExit() override;
+  void OnButtonClickReplays() override;
 
  protected:
   void Start() override;
@@ -57,9 +61,19 @@ class TitleScene : public engine::Component, public TitleView::IListener {
     TitleScene* owner = nullptr;
     void OnButtonClickBack() override;
   };
+  struct ReplaysListener : ReplaysView::IListener {
+    TitleScene* owner = nullptr;
+    void OnButtonClickBack() override;
+    void OnButtonClickWatchLast() override;
+    void OnButtonClickWatchBest() override;
+    void OnButtonClickRaceBest() override;
+  };
 
   void OnAboutBack();
   void OnOptionBack();
+  void OnReplaysBack();
+  // Plays `kind` of `record` in the run scene (nothing when there is none).
+  void StartRecordedRun(RunKind kind, std::shared_ptr<const ReplayRecord> record);
   void UpdateModel();
 
   engine::Routine CoStart();
@@ -68,6 +82,7 @@ class TitleScene : public engine::Component, public TitleView::IListener {
 
   AboutListener _aboutListener;
   OptionListener _optionListener;
+  ReplaysListener _replaysListener;
   bool _modelControl = false;
   float _modelRotate = MODEL_START_ANGLE;
   engine::Transform* _modelTransform = nullptr;

@@ -22,7 +22,8 @@ void TitleView::Awake() {
   const struct {
     engine::ui::Button* button;
     Tag tag;
-  } wiring[] = {{_buttonStart, Tag::ButtonStart}, {_buttonOption, Tag::ButtonOption}, {_buttonAbout, Tag::ButtonAbout}, {_buttonRanking, Tag::ButtonRanking}};
+  } wiring[] = {{_buttonStart, Tag::ButtonStart}, {_buttonOption, Tag::ButtonOption}, {_buttonAbout, Tag::ButtonAbout}, {_buttonRanking, Tag::ButtonRanking},
+                {_buttonReplays, Tag::ButtonReplays}};
   for (const auto& w : wiring)
     if (w.button) w.button->OnClick().AddListener([this, tag = w.tag] { OnButtonClick(tag); });
 }
@@ -34,6 +35,7 @@ void TitleView::OnButtonClick(Tag tag) {
     case Tag::ButtonOption: _listener->OnButtonClickOption(); break;
     case Tag::ButtonRanking: _listener->OnButtonClickRanking(); break;
     case Tag::ButtonAbout: _listener->OnButtonClickAbout(); break;
+    case Tag::ButtonReplays: _listener->OnButtonClickReplays(); break;
     default: return;
   }
   PlayDecideSound();
@@ -44,6 +46,7 @@ void TitleView::AcceptControl(bool enable) {
   UIUtils::SetButtonEnable(_buttonOption, enable);
   UIUtils::SetButtonEnable(_buttonAbout, enable);
   UIUtils::SetButtonEnable(_buttonRanking, enable);
+  UIUtils::SetButtonEnable(_buttonReplays, enable);
 }
 
 bool TitleView::OnBackButtonPressed() {

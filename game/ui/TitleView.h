@@ -14,7 +14,7 @@ namespace snowlark {
 
 class TitleView : public ViewBehaviour {
  public:
-  enum class Tag : int32_t { ButtonStart = 0, ButtonOption = 1, ButtonRanking = 2, ButtonAbout = 3 };
+  enum class Tag : int32_t { ButtonStart = 0, ButtonOption = 1, ButtonRanking = 2, ButtonAbout = 3, ButtonReplays = 4 };
 
   class IListener {
    public:
@@ -25,6 +25,8 @@ class TitleView : public ViewBehaviour {
     virtual void OnButtonClickAbout() = 0;
     // There is no exit button: only the back key asks.
     virtual void OnButtonClickExit() = 0;
+    // The replays panel (the last and the best run, to watch or race).
+    virtual void OnButtonClickReplays() {}
   };
 
   void Init(IListener* listener) { _listener = listener; }
@@ -37,6 +39,7 @@ class TitleView : public ViewBehaviour {
   engine::ui::Button* _buttonOption = nullptr;
   engine::ui::Button* _buttonRanking = nullptr;
   engine::ui::Button* _buttonAbout = nullptr;
+  engine::ui::Button* _buttonReplays = nullptr;
   // Under the game's name: the best distance, once there is one.
   engine::ui::Text* _textBest = nullptr;
 
