@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FixedHistogram.h"
+#include "ReplayChecker.h"
 #include "engine/app/Application.h"
 #include "engine/app/Errors.h"
 #include "engine/app/Files.h"

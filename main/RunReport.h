@@ -8,7 +8,7 @@
 
 #include "AllocationFigures.h"
 #include "PlatformServices.h"
-#include "ReplayChecker.h"
+#include "ReplayChecksReport.h"
 
 namespace snowlark {
 

@@ -11,12 +11,16 @@
 //
 // ?speed=N (with autoplay) plays N frames for every frame the browser shows, drawing the last:
 // the bot's runs in a slow browser (a software GPU) take a fraction of the time.
+//
+// #run=<base64url> (a shared run's link) opens the game straight into watching that run; a link
+// that is no run of these rules says why on the page and the game opens as usual.
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -35,6 +39,12 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "game/app/GameSetup.h"
 #include "game/app/ProgramOptions.h"
+#include "game/replay/ReplayFormat.h"
+#include "game/replay/ReplayLink.h"
+#include "game/services/ReplayLibrary.h"
+#include "game/ui/WatchView.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/debug/AutoPlayer.h"
 #include "game/run/GameScene.h"
 #include "game/run/Player.h"
@@ -44,6 +54,14 @@
 #include "game/ui/FadeManager.h"
 #include "game/ui/ResultView.h"
 #include "game/ui/TitleView.h"
+
+// The address's fragment ("#run=..."), without the "#".
+EM_JS(int, snowlark_page_fragment, (char* out, int capacity), {
+  var text = location.hash.replace(/^#/, '');
+  var length = lengthBytesUTF8(text);
+  if (length < capacity) stringToUTF8(text, out, capacity);
+  return length;
+});
 
 namespace {
 
@@ -109,6 +127,47 @@ struct WebGame {
 };
 
 WebGame* g_game = nullptr;
+
+// The run a shared link opens, if the page's address has one; empty otherwise, or (with the
+// reason said on the page) when it is no run this build can play.
+snowlark::GameLaunch LaunchFromLink() {
+  snowlark::GameLaunch launch;
+  std::string fragment(snowlark::ReplayLink::MAX_TEXT + 64, '\0');
+  const int length = snowlark_page_fragment(fragment.data(), static_cast<int>(fragment.size()));
+  if (length >= static_cast<int>(fragment.size())) {
+    engine::web::ShowNotice("This link's run is longer than any run can be, so it is not played.");
+    return launch;
+  }
+  fragment.resize(static_cast<std::size_t>(length));
+  const std::optional<std::string_view> text = snowlark::ReplayLink::RunText(fragment);
+  if (!text) return launch;
+  std::string why;
+  const std::optional<std::string> bytes = snowlark::ReplayLink::Decode(*text, &why);
+  snowlark::ReplayReadResult read;
+  if (bytes) read = snowlark::ReplayFormat::Read(*bytes);
+  if (!bytes || !read.Ok()) {
+    if (bytes && read.rejection == snowlark::ReplayRejection::OtherRules)
+      why = "it was recorded under another version of the game's rules, where it would be a different run here";
+    else if (bytes)
+      why = read.message;
+    std::fprintf(stderr, "snowlark: the link's run is not played: %s\n", why.c_str());
+    engine::web::ShowNotice("This link's run cannot be played: " + why + ".");
+    return launch;
+  }
+  launch.firstRun.kind = snowlark::RunKind::Watch;
+  launch.firstRun.record = std::make_shared<const snowlark::ReplayRecord>(std::move(read.record));
+  return launch;
+}
+
+// A button's place on the page, in CSS pixels from the top-left: left, top, right, bottom.
+nlohmann::ordered_json CssRect(const engine::ui::Button* button, const engine::web::WebPlatform& platform) {
+  if (!button || !button->GetSceneObject().ActiveInHierarchy()) return nullptr;
+  const auto* rect = button->GetSceneObject().GetComponent<engine::ui::RectTransform>();
+  if (!rect) return nullptr;
+  const engine::Rect r = rect->ScreenRect();
+  const double k = platform.PixelRatio(), h = platform.Screen().height;
+  return {r.x / k, (h - r.YMax()) / k, r.XMax() / k, (h - r.y) / k};
+}
 
 void Fail(const std::string& message) {
   engine::web::StopFrames();
@@ -190,6 +249,32 @@ std::string StateJson() {
   j["best"] = snowlark::SaveData::Instance().GetHighScore();
   j["bot_finished"] = game.bot && game.bot->Finished();
   j["fading"] = snowlark::FadeManager::Instance() && snowlark::FadeManager::Instance()->IsProgress();
+  if (game.scene) {
+    const snowlark::GameScene& run = *game.scene;
+    const char* kinds[] = {"play", "watch", "race", "check"};
+    char hash[24];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(run.StateHash()));
+    j["run"] = {{"kind", kinds[static_cast<int>(run.Kind())]}, {"steps", run.RunSteps()}, {"score", run.ScoreTenths()},
+                {"over", run.RunOver()}, {"hash", hash}};
+    nlohmann::ordered_json buttons;
+    if (run._watchView && run._watchView->IsVisible()) {
+      buttons["speed1"] = CssRect(run._watchView->_buttonSpeed[0], *game.platform);
+      buttons["speed2"] = CssRect(run._watchView->_buttonSpeed[1], *game.platform);
+      buttons["speed4"] = CssRect(run._watchView->_buttonSpeed[2], *game.platform);
+      buttons["skip"] = CssRect(run._watchView->_buttonSkip, *game.platform);
+      buttons["leave"] = CssRect(run._watchView->_buttonLeave, *game.platform);
+      buttons["race"] = CssRect(run._watchView->_buttonRace, *game.platform);
+    }
+    if (run._resultView && run._resultView->IsVisible()) {
+      buttons["retry"] = CssRect(run._resultView->_buttonRetry, *game.platform);
+      buttons["watch"] = CssRect(run._resultView->_buttonWatch, *game.platform);
+      buttons["share"] = CssRect(run._resultView->_buttonShare, *game.platform);
+      buttons["race"] = CssRect(run._resultView->_buttonRace, *game.platform);
+    }
+    j["buttons"] = buttons;
+  }
+  if (const snowlark::ReplayLibrary* library = snowlark::ReplayLibrary::Instance())
+    if (library->Last()) j["last_replay_link"] = snowlark::ReplayLink::Make(snowlark::ReplayFormat::Write(*library->Last()));
   if (game.scene && game.scene->_player) {
     const snowlark::Player& player = *game.scene->_player;
     j["runner"] = {{"alive", player.IsAlive()}, {"left", player.IsLeft()}, {"moving", player.IsMoving()},
@@ -266,7 +351,8 @@ int main() {
     if (!game.audio) std::fprintf(stderr, "snowlark: no sound: %s; playing silently\n", audioError.c_str());
     // The page is heard: effects are decoded as the game loads, not in the frame that first plays them.
     if (game.audio) engine::Resources::SetDecodeShortClipsOnLoad(true);
-    snowlark::InstallGame(*game.engine);
+    const snowlark::GameLaunch launch = game.options.autoplay ? snowlark::GameLaunch{} : LaunchFromLink();
+    snowlark::InstallGame(*game.engine, launch);
     if (game.options.autoplay) {
       snowlark::AutoPlayerOptions botOptions;
       botOptions.runs = game.options.runs;
@@ -274,7 +360,7 @@ int main() {
       game.bot = std::make_unique<snowlark::AutoPlayer>(botOptions);
       game.bot->Install(*game.engine);
     }
-    game.engine->Boot(snowlark::FirstScenes());
+    game.engine->Boot(snowlark::FirstScenes(launch));
   } catch (const std::exception& e) {
     engine::web::ShowFailure(std::string("the game could not start: ") + e.what());
     return 1;

@@ -7,7 +7,7 @@
   var statusText = document.getElementById('status');
   var problem = document.getElementById('problem');
   var notice = document.getElementById('notice');
-  var noticeShown = false;
+  var noticesShown = {};
 
   function fail(text) {
     problem.textContent = text;
@@ -46,10 +46,11 @@
     snowlarkFailed: function (text) {
       fail('Snowlark stopped: ' + text);
     },
-    // Said once: progress will not be kept, for example in a private window.
+    // Each said once: progress will not be kept (a private window), a link that is no run.
     snowlarkNotice: function (text) {
-      if (noticeShown) return;
-      noticeShown = true;
+      if (noticesShown[text]) return;
+      noticesShown[text] = true;
+      notice.style.opacity = '';
       notice.textContent = text;
       notice.hidden = false;
       setTimeout(function () { notice.style.opacity = '0'; }, 6000);

@@ -13,6 +13,7 @@ std::string Application::Version() { return build::VersionText; }
 std::string Application::PersistentDataPath() { return Engine::Current().GetPlatform().PersistentDataPath(); }
 std::string Application::AssetsPath() { return Engine::Current().GetPlatform().AssetsPath(); }
 void Application::OpenURL(const std::string& url) { Engine::Current().GetPlatform().OpenURL(url); }
+ShareResult Application::Share(const std::string& text) { return Engine::Current().GetPlatform().Share(text); }
 
 int Screen::Width() { return Engine::Current().GetPlatform().Screen().width; }
 int Screen::Height() { return Engine::Current().GetPlatform().Screen().height; }

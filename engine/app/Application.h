@@ -18,6 +18,8 @@ struct Application {
   // The app's own writable folder for user data (no trailing slash).
   static std::string PersistentDataPath();
   static void OpenURL(const std::string& url);
+  // Offers a link to share (the share sheet where there is one, else the clipboard).
+  static ShareResult Share(const std::string& text);
   // Read-only game assets; resource folders such as "Audio/SE" are below it.
   static std::string AssetsPath();
 };

@@ -19,6 +19,10 @@ enum class SystemLanguage { Unknown, English, Japanese, French, German, Spanish,
 SystemLanguage LanguageFromCode(const std::string& code);
 const char* RuntimePlatformName(RuntimePlatform platform);
 
+// What came of offering a text to share: handed to the system's share sheet, put on the
+// clipboard, or neither.
+enum class ShareResult { Shared, Copied, Failed };
+
 struct ScreenMetrics {
   int width = 750;
   int height = 1334;
@@ -48,6 +52,14 @@ class Platform {
   virtual void OpenURL(const std::string& url) = 0;
   // The user asked the OS to close the app (window closed).
   virtual bool CloseRequested() const { return false; }
+  // Puts `text` on the system's clipboard; false when there is none to use.
+  virtual bool CopyToClipboard(const std::string& text) {
+    (void)text;
+    return false;
+  }
+  // Offers `text` (a link) to share: where the system has a share sheet, there; else onto the
+  // clipboard.
+  virtual ShareResult Share(const std::string& text) { return CopyToClipboard(text) ? ShareResult::Copied : ShareResult::Failed; }
 };
 
 }  // namespace engine

@@ -51,6 +51,11 @@ void AutoPlayer::Install(engine::Engine& engine) {
 }
 
 void AutoPlayer::Apply(engine::InputState& input) {
+  // Its runs played, it takes its hands off for good: a person may go on from its last result.
+  if (_retired || Finished()) {
+    _retired = true;
+    return;
+  }
   if (_tapCooldown > 0) --_tapCooldown;
   FadeManager* fade = FadeManager::Instance();
   if (fade && fade->IsOperate()) {  // a scene change is under way: hands off

@@ -44,7 +44,8 @@ class AutoPlayer {
 
   // Each finished run's score in tenths of a metre, as the result showed it.
   const std::vector<int32_t>& RunScores() const { return _scores; }
-  // The requested runs are played and the last result is on screen.
+  // The requested runs are played and the last result is on screen. From then on it touches
+  // nothing, so a person can go on from there.
   bool Finished() const { return static_cast<int>(_scores.size()) >= _options.runs && _onResult; }
 
  private:
@@ -65,6 +66,7 @@ class AutoPlayer {
   engine::RandomSource _random;
   std::vector<int32_t> _scores;
   bool _onResult = false;
+  bool _retired = false;
   bool _held = false;
   int _tapCooldown = 0;
   int _titleFrames = 0;

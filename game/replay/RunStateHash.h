@@ -3,8 +3,8 @@
 // fields, in which order, is GameScene::StateHash's business and docs/REPLAY.md's.
 #pragma once
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace snowlark {
 
@@ -17,7 +17,12 @@ class RunStateHash {
     }
   }
   void Add32(uint32_t value) { Add(value, 4); }
-  void AddFloat(float value) { Add32(std::bit_cast<uint32_t>(value)); }
+  void AddFloat(float value) {
+    uint32_t bits = 0;  // the browser's C++ library has no std::bit_cast
+    static_assert(sizeof bits == sizeof value);
+    std::memcpy(&bits, &value, sizeof bits);
+    Add32(bits);
+  }
   void AddByte(uint8_t value) { Add(value, 1); }
   uint64_t Value() const { return _hash; }
 

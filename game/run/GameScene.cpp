@@ -6,10 +6,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/app/Application.h"
 #include "engine/app/Errors.h"
 #include "game/app/Define.h"
 #include "game/app/GameEnv.h"
 #include "game/platform/AdManager.h"
+#include "game/replay/ReplayFormat.h"
+#include "game/replay/ReplayLink.h"
 #include "game/replay/RunStateHash.h"
 #include "game/run/Block.h"
 #include "game/run/ObjectPool.h"
@@ -349,7 +352,15 @@ void GameScene::OnResultRace() {
   JumpToRecordedRun(RunKind::Race, best ? best : _playedRecord);
 }
 
-void GameScene::OnResultShare() {}
+void GameScene::OnResultShare() {
+  if (!_playedRecord) return;
+  const std::string link = ReplayLink::Make(ReplayFormat::Write(*_playedRecord));
+  // Printed too, for a desktop whose clipboard is out of reach.
+  engine::LogInfo("this run's link: " + link);
+  const engine::ShareResult result = engine::Application::Share(link);
+  if (_resultView)
+    _resultView->ShowShareOutcome(result == engine::ShareResult::Shared ? "SHARED" : result == engine::ShareResult::Copied ? "COPIED" : "NO LINK");
+}
 
 void GameScene::OnWatchSpeed(int speed) {
   _watchSpeed = speed;

@@ -178,6 +178,7 @@ ResultView* BuildResult(Transform* canvas) {
   view->_buttonWatch = MakeButton("WatchButton", panel, {CENTER, {-150, -200}, {140, 96}}, uipalette::PaleBlue, "WATCH", 34, uipalette::Navy);
   view->_buttonRace = MakeButton("RaceButton", panel, {CENTER, {0, -200}, {140, 96}}, uipalette::PaleBlue, "RACE", 34, uipalette::Navy);
   view->_buttonShare = MakeButton("ShareButton", panel, {CENTER, {150, -200}, {140, 96}}, uipalette::PaleBlue, "SHARE", 34, uipalette::Navy);
+  if (Transform* label = view->_buttonShare->GetTransform().Find("Label")) view->_textShare = label->GetSceneObject().GetComponent<engine::ui::Text>();
   view->_buttonTitle = MakeButton("TitleButton", panel, {CENTER, {0, -330}, {440, 105}}, uipalette::Ice, "TITLE", 54);
   return view;
 }

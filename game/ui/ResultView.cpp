@@ -109,6 +109,10 @@ void ResultView::OnButtonClick(Tag tag) {
   PlayDecideSound();
 }
 
+void ResultView::ShowShareOutcome(std::string_view text) {
+  if (_textShare) _textShare->SetText(text);
+}
+
 void ResultView::SetReplayAvailable(bool available) {
   _replayAvailable = available;
   for (engine::ui::Button* button : {_buttonWatch, _buttonRace, _buttonShare})

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
@@ -39,6 +40,8 @@ class ResultView : public ViewBehaviour {
   void InitReplay(IReplayListener* listener) { _replayListener = listener; }
   // Whether the run has a replay to offer (a run whose input outgrew a replay has none).
   void SetReplayAvailable(bool available);
+  // What came of sharing the run's link, on the share button: "SHARED", "COPIED", ...
+  void ShowShareOutcome(std::string_view text);
   // Scores in tenths of a metre.
   void SetScore(int32_t score);
   void SetHighScore(int32_t highScore);
@@ -57,6 +60,7 @@ class ResultView : public ViewBehaviour {
   engine::ui::Button* _buttonWatch = nullptr;
   engine::ui::Button* _buttonRace = nullptr;
   engine::ui::Button* _buttonShare = nullptr;
+  engine::ui::Text* _textShare = nullptr;  // the share button's label
   engine::ui::Text* _textScore = nullptr;
   engine::ui::Text* _textHighScore = nullptr;
   engine::ui::Text* _textNewRecord = nullptr;

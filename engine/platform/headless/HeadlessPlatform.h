@@ -52,6 +52,12 @@ class HeadlessPlatform : public Platform {
   std::string AssetsPath() const override { return _config.assetsPath; }
   void SetAssetsPath(std::string path) { _config.assetsPath = std::move(path); }
   void OpenURL(const std::string& url) override { _openedUrls.push_back(url); }
+  // A clipboard of its own, which tests read.
+  bool CopyToClipboard(const std::string& text) override {
+    _clipboard = text;
+    return true;
+  }
+  const std::string& Clipboard() const { return _clipboard; }
 
  private:
   struct KeyEvent {
@@ -64,6 +70,7 @@ class HeadlessPlatform : public Platform {
   Vector2 _pointerPosition{};
   std::vector<KeyEvent> _keyEvents;
   std::vector<std::string> _openedUrls;
+  std::string _clipboard;
 };
 
 }  // namespace engine

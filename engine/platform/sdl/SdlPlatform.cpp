@@ -341,6 +341,13 @@ void SdlPlatform::Render(Engine& engine) {
 
 void SdlPlatform::RequestScreenshot(std::string path) { _screenshotPath = std::move(path); }
 
+bool SdlPlatform::CopyToClipboard(const std::string& text) {
+  memory::DriverCallScope driver;
+  if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+  LogWarning(std::string("cannot copy to the clipboard (") + SDL_GetError() + ")");
+  return false;
+}
+
 void SdlPlatform::OpenURL(const std::string& url) {
   _openedUrls.push_back(url);
   if (_options.offscreen) {

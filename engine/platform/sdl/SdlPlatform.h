@@ -54,6 +54,8 @@ class SdlPlatform final : public Platform {
   // Opens the browser; offscreen runs only log and record the address.
   void OpenURL(const std::string& url) override;
   bool CloseRequested() const override { return _closeRequested; }
+  // SDL's clipboard (the desktop's; offscreen, one of SDL's own within the process).
+  bool CopyToClipboard(const std::string& text) override;
 
   // --- desktop extras ---------------------------------------------------------------------------
   // The next rendered frame is also written to `path` as PNG (before it is presented).

@@ -24,6 +24,12 @@ EM_JS(void, snowlark_page_failed, (const char* message), {
   if (Module.snowlarkFailed) Module.snowlarkFailed(text);
 });
 
+EM_JS(void, snowlark_page_notice, (const char* message), {
+  var text = UTF8ToString(message);
+  console.warn('snowlark: ' + text);
+  if (Module.snowlarkNotice) Module.snowlarkNotice(text);
+});
+
 EM_JS(void, snowlark_page_started, (), {
   window.snowlark = window.snowlark || {};
   window.snowlark.report = function() { return JSON.parse(UTF8ToString(_snowlark_report_json())); };
@@ -82,6 +88,7 @@ bool PageFlags(std::vector<std::string>& flags, std::string* error) {
 }
 
 void ShowFailure(const std::string& message) { snowlark_page_failed(message.c_str()); }
+void ShowNotice(const std::string& message) { snowlark_page_notice(message.c_str()); }
 
 void AnnounceStarted(PageQueries queries) {
   g_queries = queries;

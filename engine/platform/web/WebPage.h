@@ -13,6 +13,8 @@ namespace engine::web {
 bool PageFlags(std::vector<std::string>& flags, std::string* error);
 // Shows the failure on the page in plain words and logs it.
 void ShowFailure(const std::string& message);
+// Shows a passing note over the game for a few seconds (the game goes on).
+void ShowNotice(const std::string& message);
 
 // Each returns the JSON text the page parses; called only between frames.
 struct PageQueries {

@@ -42,6 +42,27 @@ EM_JS(void, snowlark_open_tab, (const char* url), {
   window.open(UTF8ToString(url), '_blank', 'noopener');
 });
 
+// The share sheet (navigator.share) where the browser has one, else the clipboard: 2 shared, 1
+// copied, 0 neither. Both answer later (a promise); a refusal then is logged. They need the
+// player's tap shortly before, which the game's button just had. What was asked is kept for the
+// page's tests in window.snowlarkLastShare.
+EM_JS(int, snowlark_share, (const char* text, int allowSheet), {
+  var value = UTF8ToString(text);
+  var log = function(how) { window.snowlarkLastShare = {how: how, text: value}; };
+  if (allowSheet && navigator.share) {
+    log('shared');
+    navigator.share({title: 'Snowlark', url: value}).catch(function(e) { console.warn('snowlark: not shared: ' + e); });
+    return 2;
+  }
+  if (navigator.clipboard && navigator.clipboard.writeText) {
+    log('copied');
+    navigator.clipboard.writeText(value).catch(function(e) { console.warn('snowlark: not copied: ' + e); });
+    return 1;
+  }
+  log('failed');
+  return 0;
+});
+
 namespace engine::web {
 
 WebPlatform::WebPlatform(const WebPlatformOptions& options) : _options(options), _start(emscripten_get_now()) {}
@@ -182,6 +203,13 @@ void WebPlatform::Render(Engine& engine) {
 }
 
 void WebPlatform::OpenURL(const std::string& url) { snowlark_open_tab(url.c_str()); }
+
+bool WebPlatform::CopyToClipboard(const std::string& text) { return snowlark_share(text.c_str(), 0) == 1; }
+
+ShareResult WebPlatform::Share(const std::string& text) {
+  const int how = snowlark_share(text.c_str(), 1);
+  return how == 2 ? ShareResult::Shared : how == 1 ? ShareResult::Copied : ShareResult::Failed;
+}
 
 // --- the page's events ----------------------------------------------------------------------------
 

@@ -48,6 +48,9 @@ class WebPlatform final : public Platform {
   std::string PersistentDataPath() const override { return _options.dataPath; }
   std::string AssetsPath() const override { return _options.assetsPath; }
   void OpenURL(const std::string& url) override;
+  // navigator.clipboard; and navigator.share, where the browser has it (most phones).
+  bool CopyToClipboard(const std::string& text) override;
+  ShareResult Share(const std::string& text) override;
 
   gl::GlRenderer& Renderer() { return *_renderer; }
   // Whether the next Render draws (a fast-forwarding bot draws only the last of its frames).

@@ -76,3 +76,20 @@ TEST_F(SdlPlatformTest, AnEngineRunsFramesOnItAndQuitsWhenTheWindowCloses) {
 }
 
 }  // namespace
+
+namespace {
+
+// On the desktop a shared run's link goes to SDL's clipboard (the system's in a window; offscreen,
+// one SDL keeps itself), where the player pastes it from.
+TEST(SdlClipboardTest, AShareGoesToTheClipboard) {
+  sdltest::TempDir data;
+  SDLTEST_CREATE_OR_SKIP(platform, sdltest::Offscreen(90, 160, data.Path()));
+  const std::string link = "https://quillmoth.example/snowlark/#run=U0xSUAEBAO_Nq4lnRSMB0gnYBBAyVHaYutz-BAN_RoQCpmApBg";
+  EXPECT_EQ(platform->Share(link), engine::ShareResult::Copied);
+  char* pasted = SDL_GetClipboardText();
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_EQ(std::string(pasted), link);
+  SDL_free(pasted);
+}
+
+}  // namespace
