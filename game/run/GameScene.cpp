@@ -15,6 +15,8 @@
 #include "game/replay/ReplayLink.h"
 #include "game/replay/RunStateHash.h"
 #include "game/run/Block.h"
+#include "game/run/GhostRunner.h"
+#include "game/ui/GhostView.h"
 #include "game/run/ObjectPool.h"
 #include "game/run/Player.h"
 #include "game/services/ReplayLibrary.h"
@@ -96,6 +98,10 @@ void GameScene::Start() {
 engine::Routine GameScene::CoStart() {
   co_await engine::EndOfFrame{};
   if (_kind == RunKind::Watch && _watchView) _watchView->Show();
+  if (_kind == RunKind::Race && _ghost) {
+    _ghost->Begin(_record);
+    if (_ghostView) _ghostView->Show();
+  }
   if (SimpleSoundManager* sound = SimpleSoundManager::Instance()) sound->PlayBgm(static_cast<int>(BgmId::Game));
   StartRoutine(CoCount());
   StartRoutine(CoGameLoop());
@@ -132,12 +138,13 @@ engine::Routine GameScene::CoGameRun() {
     // A paused step (time scale 0) leaves the run as it is, input and all: the run's steps are
     // the ones that move it, and a replay has exactly those.
     const float delta = engine::Time::DeltaTime();
-    if (delta > 0) AdvanceRun(GameEnv::ScrollSpeed() * delta);
+    if (delta > 0) AdvanceRun(GameEnv::ScrollSpeed() * delta, delta);
     co_await engine::NextFrame{};
   }
+  if (_ghost && _kind == RunKind::Race) _ghost->PlayerCrashed(_score, _speedAtLastStep);
 }
 
-void GameScene::AdvanceRun(float step) {
+void GameScene::AdvanceRun(float step, float seconds) {
   MoveGrounds(step);
   MoveEnemies(step);
   if (_record && (_kind == RunKind::Watch || _kind == RunKind::Check))
@@ -146,12 +153,15 @@ void GameScene::AdvanceRun(float step) {
     ScreenTouchControl();
   // The lane request as the runner takes it, from the screen, the move button or its keys.
   _recorder.Note(_runSteps, _player->IsTouch());
+  const float laneSpeed = GameEnv::ScrollSpeed();  // what the runner's lane change goes by
   _player->ManagedUpdate();
   _score += step;
   if (_statusView) _statusView->SetScore(_score);
   if (SpawnEnemy(step)) GameEnv::SetScrollSpeed(GameEnv::ScrollSpeed() + Define::ScrollSpeedUp);
   if (GameEnv::ScrollSpeed() > Define::ScrollSpeedMax) GameEnv::SetScrollSpeed(Define::ScrollSpeedMax);
   _speedAtLastStep = GameEnv::ScrollSpeed();
+  // The ghost is only drawn: it follows the step, nothing of the run follows it.
+  if (_ghost && _kind == RunKind::Race) _ghost->Step(_runSteps, step, laneSpeed, seconds, _score);
   ++_runSteps;
 }
 
@@ -233,6 +243,7 @@ engine::Routine GameScene::CoGameResult() {
   // The best score, not this run's, whenever this run is not a new best.
   sdk::leaderboard::Leaderboard::SubmitScore(static_cast<int64_t>(highScore), engine::build::LeaderboardId);
   co_await engine::WaitForSeconds{1.0f};
+  if (_ghostView) _ghostView->Hide();  // the race's line gives way to the result
   if (_resultView) {
     _resultView->Show();
     _resultView->SetScore(realScore);
@@ -251,6 +262,7 @@ engine::Routine GameScene::CoWatchEnd() {
   // A replay counts for nothing: no best, no save, no interstitial, no leaderboard.
   engine::Time::SetStepSpeed(1);
   co_await engine::WaitForSeconds{1.0f};
+  if (_statusView) _statusView->Hide();  // the panel says the distance, truncated as the result does
   if (_maskView) _maskView->SetActive(true);
   if (_watchView) _watchView->ShowEnd(ScoreTenths());
 }

@@ -28,6 +28,8 @@ namespace snowlark {
 
 class Block;
 class CountView;
+class GhostRunner;
+class GhostView;
 class ObjectPool;
 class Player;
 class StatusView;
@@ -48,6 +50,8 @@ class GameScene : public engine::Component, public ControlView::IListener {
   ResultView* _resultView = nullptr;
   OptionView* _optionView = nullptr;
   WatchView* _watchView = nullptr;
+  GhostRunner* _ghost = nullptr;  // raced in a race, off otherwise
+  GhostView* _ghostView = nullptr;
 
   // --- the track (each run step calls these in turn) -----------------------------------
   // 32 snowmen, inactive, under the controller.
@@ -166,7 +170,7 @@ class GameScene : public engine::Component, public ControlView::IListener {
   engine::Routine CoWatchEnd();
   engine::Routine CoJumpScene(std::string name);
   // One step of the run that moves it by `step` world units.
-  void AdvanceRun(float step);
+  void AdvanceRun(float step, float seconds);
   // From the run's own stream: a whole number in [minInclusive, maxExclusive).
   int RunRange(int minInclusive, int maxExclusive);
   void ScreenTouchControl();

@@ -3,6 +3,7 @@
 #include "game/run/GameScene.h"
 #include "game/run/Player.h"
 #include "game/ui/ControlView.h"
+#include "game/ui/GhostView.h"
 #include "game/ui/RunControlsLayout.h"
 #include "game/scenes/GameSceneUi.h"
 #include "game/scenes/GameSceneWorld.h"
@@ -28,6 +29,9 @@ void BuildGameScene(engine::Scene&) {
   if (auto* layout = views.controlView->GetSceneObject().GetComponent<RunControlsLayout>()) layout->_runner = &world.player->GetTransform();
   controller->_optionView = views.optionView;
   controller->_watchView = views.watchView;
+  controller->_ghost = world.ghost;
+  controller->_ghostView = views.ghostView;
+  if (views.ghostView) views.ghostView->_ghost = world.ghost;
 }
 
 }  // namespace snowlark::scenes

@@ -18,6 +18,7 @@
 #include "game/ui/ResultView.h"
 #include "game/ui/RunControlsLayout.h"
 #include "game/ui/StatusView.h"
+#include "game/ui/GhostView.h"
 #include "game/ui/WatchView.h"
 
 namespace snowlark::scenes {
@@ -130,6 +131,18 @@ PauseView* BuildPause(Transform* canvas) {
   return view;
 }
 
+// In a race: the ghost's line under the distance, on a see-through pill.
+GhostView* BuildGhostLine(Transform* canvas) {
+  engine::ui::RectTransform* host = MakeSafeAreaRect("GhostView", canvas);
+  engine::SceneObject* element = MakeElement("Ghost", CATEGORY, &host->GetTransform(), Fade(0.2f), Fade(0.2f));
+  const Place line{TOP_LEFT, {30 + 210, -232}, {420, 64}};
+  MakeImage("GhostBack", &element->GetTransform(), line, {uipalette::Navy.r, uipalette::Navy.g, uipalette::Navy.b, 0.55f}, SPRITE_PILL)
+      ->SetRaycastTarget(false);
+  auto* view = host->GetSceneObject().AddComponent<GhostView>();
+  view->_text = MakeLabel("GhostText", &element->GetTransform(), line, "GHOST", 34, uipalette::White);
+  return view;
+}
+
 // Over a replay: "REPLAY" under the distance, a round button to leave in the pause button's
 // corner, the speeds and the skip where the move button is; at the end, a panel.
 WatchView* BuildWatch(Transform* canvas) {
@@ -207,6 +220,7 @@ GameSceneViews BuildGameSceneUi() {
   views.resultView = BuildResult(root);
   views.optionView = BuildOptionPanel(root);
   views.watchView = BuildWatch(root);
+  views.ghostView = BuildGhostLine(root);
 
   engine.EndConstruction();
   return views;

@@ -13,6 +13,7 @@ class OptionView;
 class PauseView;
 class ResultView;
 class StatusView;
+class GhostView;
 class WatchView;
 }  // namespace snowlark
 
@@ -28,6 +29,7 @@ struct GameSceneViews {
   ResultView* resultView = nullptr;
   OptionView* optionView = nullptr;
   WatchView* watchView = nullptr;  // over a replay being watched
+  GhostView* ghostView = nullptr;  // in a race
 };
 
 // Builds the run scene's canvas (at the scene root) and returns its views.

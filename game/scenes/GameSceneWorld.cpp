@@ -12,7 +12,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "game/run/Block.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/run/GameCamera.h"
+#include "game/run/GhostRunner.h"
 #include "game/run/Player.h"
 #include "game/run/CameraShake.h"
 #include "game/run/CrashImpact.h"
@@ -145,6 +147,37 @@ void BuildRunner(GameSceneWorld& world) {
   player->_hitEffectPrefab = HitEffectTemplate();
   world.player = player;
 }
+// A race's ghost: the runner's bird, see-through and paler, with a puff of snow for where it
+// falls. Off until a race begins.
+GhostRunner* BuildGhost() {
+  constexpr float OPACITY = 0.55f;
+  constexpr float PALER = 0.2f;  // of the way to white
+  SceneObject* ghost = SceneObject::Create("Ghost");
+  ghost->GetTransform().SetPosition({0.5f, 0.5f, 0});
+  BuildBirdModel(&ghost->GetTransform(), true);
+  for (engine::MeshRenderer* part : ghost->GetComponentsInChildren<engine::MeshRenderer>()) {
+    const engine::Color c = part->GetMaterial().color;
+    part->SetColor({c.r + (1 - c.r) * PALER, c.g + (1 - c.g) * PALER, c.b + (1 - c.b) * PALER, OPACITY});
+  }
+  SceneObject* puffObject = SceneObject::Create("GhostPuff", &ghost->GetTransform());
+  puffObject->GetTransform().SetLocalPosition({0, -0.2f, 0});
+  auto* puff = puffObject->AddComponent<engine::ParticleSystem>();
+  puff->SetPlayOnAwake(false);
+  puff->SetSimulationSpace(engine::ParticleSystem::SimulationSpace::World);
+  puff->SetRandomSeed(0x6057);  // drawn only: its own numbers
+  puff->SetEmitterRadius(0.25f);
+  puff->SetEmissionRate(320);
+  puff->SetStartLifetime(0.6f);
+  puff->SetStartSpeed(0.8f);
+  puff->SetStartSize(0.05f, 0.12f);
+  puff->SetStartColor({palette::Snow.r, palette::Snow.g, palette::Snow.b, 0.7f});
+  puff->SetMaxParticles(64);
+  auto* runner = ghost->AddComponent<GhostRunner>();
+  runner->_animator = ghost->GetComponent<engine::Animator>();
+  runner->_crashPuff = puff;
+  ghost->SetActive(false);
+  return runner;
+}
 }  // namespace
 
 engine::Template SnowTileTemplate() {
@@ -254,6 +287,7 @@ GameSceneWorld BuildGameSceneWorld() {
   world.groundPrefabs = {SnowTileTemplate(), TrackedTileTemplate()};
   world.snowmanPrefab = SnowmanTemplate();
   BuildRunner(world);
+  world.ghost = BuildGhost();
   BuildLaneMarks();
   BuildScenery();
   return world;

@@ -11,6 +11,7 @@ class SceneObject;
 }  // namespace engine
 
 namespace snowlark {
+class GhostRunner;
 class Player;
 }
 
@@ -22,6 +23,7 @@ struct GameSceneWorld {
   std::vector<engine::Template> groundPrefabs;
   engine::Template snowmanPrefab;
   Player* player = nullptr;
+  GhostRunner* ghost = nullptr;  // off until a race
 };
 
 GameSceneWorld BuildGameSceneWorld();
