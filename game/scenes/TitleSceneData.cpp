@@ -66,14 +66,14 @@ TitleView* BuildMain(Transform* canvas) {
 ReplaysView* BuildReplays(Transform* canvas) {
   engine::ui::RectTransform* host = MakeSafeAreaRect("ReplaysView", canvas);
   engine::SceneObject* element = MakeElement("Replays", CATEGORY, &host->GetTransform(), PanelShow(), PanelHide());
-  Transform* panel = MakePanel("Panel", &element->GetTransform(), {CENTER, {0, 60}, {620, 800}}, "REPLAYS");
+  Transform* panel = MakePanel("Panel", &element->GetTransform(), {CENTER, {0, 60}, {620, 680}}, "REPLAYS");
   auto* view = host->GetSceneObject().AddComponent<ReplaysView>();
-  view->_textLast = MakeLabel("LastRun", panel, {CENTER, {0, 205}, {560, 56}}, "Last run", 42, uipalette::Navy);
-  view->_buttonWatchLast = MakeButton("WatchLastButton", panel, {CENTER, {0, 125}, {440, 96}}, uipalette::Ice, "WATCH", 42);
-  view->_textBest = MakeLabel("BestRun", panel, {CENTER, {0, 25}, {560, 56}}, "Best run", 42, uipalette::Navy);
-  view->_buttonWatchBest = MakeButton("WatchBestButton", panel, {CENTER, {-112, -55}, {216, 96}}, uipalette::Ice, "WATCH", 42);
-  view->_buttonRaceBest = MakeButton("RaceBestButton", panel, {CENTER, {112, -55}, {216, 96}}, uipalette::Accent, "RACE", 42);
-  view->_buttonBack = MakeButton("BackButton", panel, {CENTER, {0, -290}, {440, 110}}, uipalette::Dusk, "BACK", 52);
+  view->_textLast = MakeLabel("LastRun", panel, {CENTER, {0, 145}, {560, 56}}, "Last run", 42, uipalette::Navy);
+  view->_buttonWatchLast = MakeButton("WatchLastButton", panel, {CENTER, {0, 65}, {440, 96}}, uipalette::Ice, "WATCH", 42);
+  view->_textBest = MakeLabel("BestRun", panel, {CENTER, {0, -35}, {560, 56}}, "Best run", 42, uipalette::Navy);
+  view->_buttonWatchBest = MakeButton("WatchBestButton", panel, {CENTER, {-112, -115}, {216, 96}}, uipalette::Ice, "WATCH", 42);
+  view->_buttonRaceBest = MakeButton("RaceBestButton", panel, {CENTER, {112, -115}, {216, 96}}, uipalette::Accent, "RACE", 42);
+  view->_buttonBack = MakeButton("BackButton", panel, {CENTER, {0, -250}, {440, 110}}, uipalette::Dusk, "BACK", 52);
   return view;
 }
 

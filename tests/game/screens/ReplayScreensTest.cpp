@@ -24,7 +24,12 @@
 #include "game/run/Player.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/services/SaveData.h"
+#include "game/services/ReplayLibrary.h"
+#include "game/ui/FadeManager.h"
 #include "game/ui/GhostView.h"
+#include "game/ui/ReplaysView.h"
+#include "game/ui/TitleScene.h"
+#include "game/ui/TitleView.h"
 #include "game/ui/WatchView.h"
 #include "tests/game/replay/BotRuns.h"
 #include "tests/game/screens/ScreenPixels.h"
@@ -224,6 +229,26 @@ TEST_P(ReplayScreensTest, AGhostThatCrashesIsShownFallenWhereItsRunEnded) {
   EXPECT_GT(screentest::ShareOf(fallen, screentest::Around(OnScreen({at.x, 0.15f, at.z}), GetParam().height * 0.015f), LooksLikeGhost), 0.08)
       << "the fallen ghost in its lane";
   EXPECT_NE(run->_ghostView->_text->GetText().find("PAST THE GHOST"), std::string::npos) << run->_ghostView->_text->GetText();
+}
+
+TEST_P(ReplayScreensTest, TheTitlesReplaysPanelOffersTheLastAndTheBestRun) {
+  const std::shared_ptr<const ReplayRecord> last = StandStillRun(0x5eed0);
+  if (!Open(RunKind::Play, nullptr)) GTEST_SKIP() << "no offscreen GL ES 3 context here";
+  ASSERT_TRUE(FramesUntil([] { return engine::FindFirstObjectByType<snowlark::TitleView>() != nullptr; }, 600));
+  snowlark::ReplayLibrary::Instance()->KeepRun(last, true);
+  auto* title = engine::FindFirstObjectByType<snowlark::TitleScene>();
+  ASSERT_TRUE(FramesUntil([&] { return title->_titleView->IsVisible() && !snowlark::FadeManager::Instance()->IsProgress(); }, 600));
+  Frames(20);
+  TapOn(*title->_titleView->_buttonReplays);
+  ASSERT_TRUE(title->_replaysView->IsVisible());
+  Frames(30);
+  const gltest::Image panel = Shoot("replays");
+  EXPECT_TRUE(screentest::HasContent(panel));
+  snowlark::ReplaysView* replays = title->_replaysView;
+  EXPECT_GT(screentest::ShareNear(panel, screentest::Middle(ScreenRectOf(*replays->_buttonRaceBest), 0.5f), ToRgb(uipalette::Accent), 4), 0.6)
+      << "race the best";
+  EXPECT_GT(screentest::ShareNear(panel, screentest::Middle(ScreenRectOf(*replays->_buttonWatchLast), 0.5f), ToRgb(uipalette::Ice), 4), 0.6)
+      << "watch the last";
 }
 
 const Phone PHONES[] = {{750, 1334, "Phone750x1334"}, {1080, 2400, "Phone1080x2400"}};
