@@ -21,6 +21,7 @@
 #include "game/debug/LayoutWatch.h"
 #include "game/replay/ReplayFormat.h"
 #include "game/replay/ReplayStore.h"
+#include "game/services/ReplayLibrary.h"
 #include "game/run/GameScene.h"
 #include "game/run/Player.h"
 #include "game/services/SaveData.h"
@@ -179,6 +180,7 @@ RunReport RunGameLoop(engine::Engine& engine, engine::ScreenBackend* screen, con
     ++frame;
     if (replayChecker && bot->RunScores().size() > runsSubmitted) {
       runsSubmitted = bot->RunScores().size();
+      if (ReplayLibrary* library = ReplayLibrary::Instance()) library->FlushFiles();  // the file as written
       std::string bytes, error;
       try {
         bytes = engine::Files::ReadAll(engine::Application::PersistentDataPath() + "/" + ReplayStore::LAST_FILE, ReplayFormat::MAX_BYTES + 1);

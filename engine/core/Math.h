@@ -70,14 +70,20 @@ struct Quaternion {
   // The same bits on every platform (see StableMath): rotations place what the run collides.
   static Quaternion AngleAxis(float degrees, Vector3 axis) {
     Vector3 n = axis.Normalized();
-    double sine = 0, cosine = 1;
-    StableMath::SinCosDegrees(static_cast<double>(degrees) * 0.5, sine, cosine);
-    const float s = static_cast<float>(sine);
-    return {n.x * s, n.y * s, n.z * s, static_cast<float>(cosine)};
+    float s = 0, c = 1;
+    StableMath::SinCosDegrees(degrees * 0.5f, s, c);
+    return {n.x * s, n.y * s, n.z * s, c};
   }
-  // Rotation by z degrees about z, then x about x, then y about y.
+  // Rotation by z degrees about z, then x about x, then y about y: AngleAxis(ey, up) *
+  // AngleAxis(ex, right) * AngleAxis(ez, forward), multiplied out (the axes need no norming and
+  // most terms are nought; many transforms ask for this every frame).
   static Quaternion Euler(float ex, float ey, float ez) {
-    return AngleAxis(ey, Vector3::Up()) * AngleAxis(ex, Vector3::Right()) * AngleAxis(ez, Vector3::Forward());
+    float sx = 0, cx = 1, sy = 0, cy = 1, sz = 0, cz = 1;
+    StableMath::SinCosDegrees(ex * 0.5f, sx, cx);
+    StableMath::SinCosDegrees(ey * 0.5f, sy, cy);
+    StableMath::SinCosDegrees(ez * 0.5f, sz, cz);
+    const float x = cy * sx, y = sy * cx, z = -(sy * sx), w = cy * cx;
+    return {x * cz + y * sz, y * cz - x * sz, w * sz + z * cz, w * cz - z * sz};
   }
   static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }
   constexpr Quaternion operator*(Quaternion q) const {

@@ -13,8 +13,15 @@ namespace StableMath {
 // still gives the same bits everywhere).
 double Sin(double radians);
 double Cos(double radians);
+// Single precision: to a unit or two in the last place within a turn (what the eases ask), to
+// about 10^-6 out to a few turns.
+float Sin(float radians);
+float Cos(float radians);
 // Degrees, reduced in degrees first, so whole turns and quarter turns come out exact.
 void SinCosDegrees(double degrees, double& sine, double& cosine);
+// The same in single precision, to about a unit in the last place: what rotations use, many
+// times a frame.
+void SinCosDegrees(float degrees, float& sine, float& cosine);
 
 }  // namespace StableMath
 

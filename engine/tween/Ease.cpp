@@ -8,7 +8,7 @@ float Evaluate(Ease ease, float t) {
   if (t <= 0) return 0;
   if (t >= 1) return 1;
   constexpr float back = 1.70158f;
-  constexpr double pi = 3.14159265358979323846;
+  constexpr float pi = 3.14159265358979f;
   switch (ease) {
     case Ease::Linear: return t;
     case Ease::InQuad: return t * t;
@@ -20,8 +20,8 @@ float Evaluate(Ease ease, float t) {
     case Ease::OutBack: { float u = t - 1; return u * u * ((back + 1) * u + back) + 1; }
     case Ease::InBack: return t * t * ((back + 1) * t - back);
     // Our own sine: the C libraries' differ in the last bit between platforms.
-    case Ease::OutSine: return static_cast<float>(StableMath::Sin(t * pi * 0.5));
-    case Ease::InOutSine: return static_cast<float>(-(StableMath::Cos(pi * t) - 1) * 0.5);
+    case Ease::OutSine: return StableMath::Sin(t * pi * 0.5f);
+    case Ease::InOutSine: return -(StableMath::Cos(pi * t) - 1) * 0.5f;
   }
   return t;
 }

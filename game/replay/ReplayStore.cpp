@@ -49,11 +49,14 @@ std::string ReplayStore::LoadSlot(Slot slot) {
   return std::string(SlotName(slot)) + " cannot be played (" + why + "); " + where;
 }
 
-void ReplayStore::Keep(Slot slot, std::shared_ptr<const ReplayRecord> record) {
+void ReplayStore::Keep(Slot slot, std::shared_ptr<const ReplayRecord> record, ReplayFileWriter* writer) {
   (slot == Slot::Last ? _last : _best) = record;
   const std::string path = PathOf(slot);
   if (path.empty() || !record) return;
-  engine::Files::Replace(path, ReplayFormat::Write(*record));
+  if (writer)
+    writer->Write(path, ReplayFormat::Write(*record));
+  else
+    engine::Files::Replace(path, ReplayFormat::Write(*record));
 }
 
 }  // namespace snowlark

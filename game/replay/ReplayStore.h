@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/replay/ReplayFileWriter.h"
 #include "game/replay/ReplayRecord.h"
 
 namespace snowlark {
@@ -25,9 +26,10 @@ class ReplayStore {
   // Reads both files. Returns what went wrong, one sentence each (a damaged file, and where it
   // was kept); nothing when all was well or there was nothing yet.
   std::vector<std::string> Load();
-  // Keeps `record` in the slot and writes its file. Throws engine::FileError when the file
-  // cannot be written; the record is kept in memory all the same.
-  void Keep(Slot slot, std::shared_ptr<const ReplayRecord> record);
+  // Keeps `record` in the slot and writes its file: at once, or through `writer` (away from the
+  // frame) when given. Throws engine::FileError when the file cannot be written at once; the
+  // record is kept in memory all the same.
+  void Keep(Slot slot, std::shared_ptr<const ReplayRecord> record, ReplayFileWriter* writer = nullptr);
   const std::shared_ptr<const ReplayRecord>& Get(Slot slot) const { return slot == Slot::Last ? _last : _best; }
   std::string PathOf(Slot slot) const;
 

@@ -19,7 +19,7 @@ void ReplayLibrary::KeepRun(std::shared_ptr<const ReplayRecord> record, bool isN
   for (ReplayStore::Slot slot : {ReplayStore::Slot::Last, ReplayStore::Slot::Best}) {
     if (slot == ReplayStore::Slot::Best && !isNewBest) continue;
     try {
-      _store.Keep(slot, record);
+      _store.Keep(slot, record, &_writer);
     } catch (const engine::EngineError& e) {
       engine::LogError(std::string("a replay could not be written: ") + e.what());
     }

@@ -15,14 +15,17 @@ namespace snowlark {
 class ReplayLibrary : public SingletonBehaviour<ReplayLibrary> {
  public:
   // A run of the player's has ended: its replay becomes the last, and the best when it is a new
-  // best. Written to the data folder at once; a file that cannot be written is said on stderr and
-  // the replay is kept for this session all the same.
+  // best. Written to the data folder away from the frame (soon after; all of it before the
+  // library goes); a file that cannot be written is said on stderr and the replay is kept for
+  // this session all the same.
   void KeepRun(std::shared_ptr<const ReplayRecord> record, bool isNewBest);
   std::shared_ptr<const ReplayRecord> Last() const { return _store.Get(ReplayStore::Slot::Last); }
   std::shared_ptr<const ReplayRecord> Best() const { return _store.Get(ReplayStore::Slot::Best); }
 
   // What the next run scene plays; taken once (a scene that takes nothing plays the player's).
   void RequestRun(RunRequest request) { _request = std::move(request); }
+  // Waits until the replays kept so far are in their files.
+  void FlushFiles() { _writer.Flush(); }
   RunRequest TakeRequest();
 
  protected:
@@ -30,6 +33,7 @@ class ReplayLibrary : public SingletonBehaviour<ReplayLibrary> {
 
  private:
   ReplayStore _store{""};
+  ReplayFileWriter _writer;  // the files are written away from the frame
   RunRequest _request;
 };
 

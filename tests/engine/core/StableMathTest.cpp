@@ -55,3 +55,64 @@ TEST(StableMathTest, AQuarterTurnAboutUpIsExact) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StableMathTest, SinglePrecisionIsWithinAUnitOrTwoInTheLastPlace) {
+  float worst = 0;
+  for (float d = -1080.0f; d <= 1080.0f; d += 0.173f) {
+    float s = 0, c = 0;
+    engine::StableMath::SinCosDegrees(d, s, c);
+    const double rad = static_cast<double>(d) * M_PI / 180.0;
+    worst = std::max(worst, static_cast<float>(std::fabs(s - std::sin(rad))));
+    worst = std::max(worst, static_cast<float>(std::fabs(c - std::cos(rad))));
+  }
+  EXPECT_LT(worst, 4e-7f);
+  for (float quarter : {0.0f, 90.0f, 180.0f, 270.0f, -90.0f, 360.0f}) {
+    float s = 2, c = 2;
+    engine::StableMath::SinCosDegrees(quarter, s, c);
+    EXPECT_EQ(std::fabs(s) + std::fabs(c), 1.0f) << quarter << " is a quarter turn: one of the two is exactly 0";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StableMathTest, SinglePrecisionRadiansAreCloseToTheCLibrary) {
+  struct Span {
+    float upTo, within;
+  };
+  // Within a turn or so (what the eases ask), to a unit or two in the last place; further out
+  // the single-precision reduction costs a little.
+  for (const Span span : {Span{4.0f, 3e-7f}, Span{20.0f, 2e-6f}}) {
+    float worst = 0;
+    for (float x = -span.upTo; x <= span.upTo; x += 0.0071f) {
+      worst = std::max(worst, static_cast<float>(std::fabs(engine::StableMath::Sin(x) - std::sin(static_cast<double>(x)))));
+      worst = std::max(worst, static_cast<float>(std::fabs(engine::StableMath::Cos(x) - std::cos(static_cast<double>(x)))));
+    }
+    EXPECT_LT(worst, span.within) << "up to " << span.upTo;
+  }
+  EXPECT_EQ(engine::StableMath::Sin(0.0f), 0.0f);
+  EXPECT_EQ(engine::StableMath::Cos(0.0f), 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StableMathTest, EulerIsTheProductOfItsThreeTurns) {
+  for (float ex : {0.0f, 37.0f, -90.0f, 181.5f})
+    for (float ey : {0.0f, 12.0f, 200.0f})
+      for (float ez : {0.0f, -4.5f, 95.0f}) {
+        const engine::Quaternion a = engine::Quaternion::Euler(ex, ey, ez);
+        const engine::Quaternion b = engine::Quaternion::AngleAxis(ey, engine::Vector3::Up()) * engine::Quaternion::AngleAxis(ex, engine::Vector3::Right()) *
+                                     engine::Quaternion::AngleAxis(ez, engine::Vector3::Forward());
+        EXPECT_NEAR(a.x, b.x, 1e-6f);
+        EXPECT_NEAR(a.y, b.y, 1e-6f);
+        EXPECT_NEAR(a.z, b.z, 1e-6f);
+        EXPECT_NEAR(a.w, b.w, 1e-6f);
+      }
+}
+
+}  // namespace

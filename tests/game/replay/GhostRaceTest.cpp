@@ -17,6 +17,7 @@
 #include "game/run/GameScene.h"
 #include "game/run/GhostRunner.h"
 #include "game/run/Player.h"
+#include "game/services/ReplayLibrary.h"
 #include "game/services/SaveData.h"
 #include "game/ui/GhostView.h"
 #include "tests/game/replay/BotRuns.h"
@@ -122,6 +123,7 @@ TEST_F(GhostRaceTest, ARaceIsTheirRunCountedForTheBestWithTheGhostRunningOnAhead
   // The race's result is the player's: their best, their replay.
   for (int i = 0; i < 120 && !race->_resultView->IsVisible(); ++i) h.Step();
   EXPECT_EQ(snowlark::SaveData::Instance().GetHighScore(), race->ScoreTenths());
+  snowlark::ReplayLibrary::Instance()->FlushFiles();
   const snowlark::ReplayReadResult kept = snowlark::ReplayFormat::Read(ReadText(h.DataDir() + "/best.replay"));
   ASSERT_TRUE(kept.Ok()) << kept.message;
   EXPECT_EQ(kept.record.seed, s_ghost->seed);

@@ -75,6 +75,7 @@ TEST_F(RunRecordingTest, EachRunLeavesItsReplayAndTheBestFollowsTheBestScore) {
     ASSERT_EQ(bot->RunScores().size(), run);
     ASSERT_TRUE(OnResult());
     const int32_t score = bot->RunScores().back();
+    snowlark::ReplayLibrary::Instance()->FlushFiles();  // written away from the frame
     const snowlark::ReplayReadResult last = snowlark::ReplayFormat::Read(ReadText(h.DataDir() + "/last.replay"));
     ASSERT_TRUE(last.Ok()) << last.message;
     EXPECT_EQ(last.record.score, score) << "the replay is of the run whose result is shown";
