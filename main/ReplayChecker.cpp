@@ -82,7 +82,8 @@ void ReplayChecker::Check(const Job& job) {
   _report.bytesMax = std::max(_report.bytesMax, job.bytes.size());
   _report.linkCharsMax = std::max(_report.linkCharsMax, linkChars);
   ++_report.linkHistogram[std::min(linkChars / ReplayChecksReport::LINK_BIN, ReplayChecksReport::LINK_BINS - 1)];
-  if (!_report.kilometreScore && read.Ok() && read.record.score >= ReplayChecksReport::KILOMETRE) {
+  // The run nearest a kilometre from above: what a 1,000 m run's replay takes.
+  if (read.Ok() && read.record.score >= ReplayChecksReport::KILOMETRE && (!_report.kilometreScore || read.record.score < *_report.kilometreScore)) {
     _report.kilometreScore = read.record.score;
     _report.kilometreBytes = job.bytes.size();
     _report.kilometreLinkChars = linkChars;

@@ -19,9 +19,9 @@ void ReplayChecksReport::AddTo(nlohmann::ordered_json& j) const {
   }
   r["link_chars_histogram"] = bins;
   if (kilometreScore)
-    r["first_kilometre_run"] = {{"score", *kilometreScore}, {"bytes", kilometreBytes}, {"link_chars", kilometreLinkChars}};
+    r["kilometre_run"] = {{"score", *kilometreScore}, {"bytes", kilometreBytes}, {"link_chars", kilometreLinkChars}};
   else
-    r["first_kilometre_run"] = nullptr;
+    r["kilometre_run"] = nullptr;
   r["verified_steps_per_second"] = verifySeconds > 0 ? static_cast<double>(verifiedSteps) / verifySeconds : 0.0;
   j["replays"] = r;
 }

@@ -25,7 +25,7 @@ struct ReplayChecksReport {
   std::size_t bytesMax = 0;
   std::size_t linkCharsMax = 0;  // the link's text after "#run="
   std::vector<uint64_t> linkHistogram = std::vector<uint64_t>(LINK_BINS, 0);
-  // The first run of 1,000 m or more: its score, bytes and link length.
+  // The shortest run of 1,000 m or more: its score, bytes and link length.
   std::optional<int32_t> kilometreScore;
   std::size_t kilometreBytes = 0, kilometreLinkChars = 0;
   uint64_t verifiedSteps = 0;

@@ -40,9 +40,9 @@ print("link characters  runs")
 for b in r["link_chars_histogram"]:
     to = b["to"] if b["to"] is not None else "..."
     print(f"  {b['from']:>4}-{to:<5} {b['runs']:>6}  " + "#" * max(1, round(60 * b["runs"] / max(1, r["checked"]))))
-k = r["first_kilometre_run"]
+k = r["kilometre_run"]
 if k:
-    print(f"first run of 1,000 m or more: {k['score'] / 10:.1f} m, {k['bytes']} bytes, {k['link_chars']} link characters")
+    print(f"the shortest run of 1,000 m or more: {k['score'] / 10:.1f} m, {k['bytes']} bytes, {k['link_chars']} link characters")
 else:
     print("no run reached 1,000 m")
 print(f"verifying: {r['verified_steps_per_second']:.0f} steps a second on one thread; best run {report['best'] / 10:.1f} m")
