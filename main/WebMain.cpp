@@ -57,7 +57,7 @@
 
 // The address's fragment ("#run=..."), without the "#".
 EM_JS(int, snowlark_page_fragment, (char* out, int capacity), {
-  var text = location.hash.replace(/^#/, '');
+  var text = location.hash.replace(/^#/, "");
   var length = lengthBytesUTF8(text);
   if (length < capacity) stringToUTF8(text, out, capacity);
   return length;
