@@ -396,11 +396,7 @@ void GameScene::OnWatchRace() { JumpToRecordedRun(RunKind::Race, _record); }
 
 void GameScene::JumpToRecordedRun(RunKind kind, std::shared_ptr<const ReplayRecord> record) {
   ReplayLibrary* library = ReplayLibrary::Instance();
-  if (!library || !record) return;
-  RunRequest request;
-  request.kind = kind;
-  request.record = std::move(record);
-  library->RequestRun(std::move(request));
+  if (!library || !library->RequestRun(kind, std::move(record))) return;
   engine::Time::SetStepSpeed(1);
   if (_watchView) _watchView->AcceptControl(false);
   if (_resultView) _resultView->AcceptControl(false);

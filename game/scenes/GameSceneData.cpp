@@ -15,11 +15,7 @@ void BuildGameScene(engine::Scene&) {
   GameSceneWorld world = BuildGameSceneWorld();
   GameSceneViews views = BuildGameSceneUi();
   GameScene* controller = engine::SceneObject::Create("GameScene")->AddComponent<GameScene>();
-  controller->_groundRoot = world.groundRoot;
-  controller->_groundTemplate = world.groundTemplate;
-  controller->_groundPrefabs = world.groundPrefabs;
-  controller->_player = world.player;
-  controller->_snowmanPrefab = world.snowmanPrefab;
+  AttachWorld(*controller, world);
   controller->_statusView = views.statusView;
   controller->_controlView = views.controlView;
   controller->_countView = views.countView;
@@ -29,7 +25,6 @@ void BuildGameScene(engine::Scene&) {
   if (auto* layout = views.controlView->GetSceneObject().GetComponent<RunControlsLayout>()) layout->_runner = &world.player->GetTransform();
   controller->_optionView = views.optionView;
   controller->_watchView = views.watchView;
-  controller->_ghost = world.ghost;
   controller->_ghostView = views.ghostView;
   if (views.ghostView) views.ghostView->_ghost = world.ghost;
 }

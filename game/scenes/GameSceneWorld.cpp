@@ -14,6 +14,7 @@
 #include "game/run/Block.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/run/GameCamera.h"
+#include "game/run/GameScene.h"
 #include "game/run/GhostRunner.h"
 #include "game/run/Player.h"
 #include "game/run/CameraShake.h"
@@ -247,6 +248,15 @@ engine::Template HitEffectTemplate() {
             fx->AddComponent<CrashImpact>();
             return fx;
           }};
+}
+
+void AttachWorld(GameScene& controller, const GameSceneWorld& world) {
+  controller._groundRoot = world.groundRoot;
+  controller._groundTemplate = world.groundTemplate;
+  controller._groundPrefabs = world.groundPrefabs;
+  controller._player = world.player;
+  controller._snowmanPrefab = world.snowmanPrefab;
+  controller._ghost = world.ghost;
 }
 
 GameSceneWorld BuildGameSceneWorld() {

@@ -11,6 +11,7 @@ class SceneObject;
 }  // namespace engine
 
 namespace snowlark {
+class GameScene;
 class GhostRunner;
 class Player;
 }
@@ -27,6 +28,8 @@ struct GameSceneWorld {
 };
 
 GameSceneWorld BuildGameSceneWorld();
+// Hands the world's parts to the run's controller (the run scene's and the bare "RunCheck"'s).
+void AttachWorld(GameScene& controller, const GameSceneWorld& world);
 
 // The templates, also used by tests.
 engine::Template SnowTileTemplate();

@@ -12,11 +12,7 @@ namespace snowlark::scenes {
 void BuildRunCheckScene(std::shared_ptr<const ReplayRecord> record) {
   GameSceneWorld world = BuildGameSceneWorld();
   GameScene* controller = engine::SceneObject::Create("GameScene")->AddComponent<GameScene>();
-  controller->_groundRoot = world.groundRoot;
-  controller->_groundTemplate = world.groundTemplate;
-  controller->_groundPrefabs = world.groundPrefabs;
-  controller->_player = world.player;
-  controller->_snowmanPrefab = world.snowmanPrefab;
+  AttachWorld(*controller, world);
   controller->SetRun(RunKind::Check, std::move(record));
 }
 

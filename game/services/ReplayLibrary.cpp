@@ -26,6 +26,15 @@ void ReplayLibrary::KeepRun(std::shared_ptr<const ReplayRecord> record, bool isN
   }
 }
 
+bool ReplayLibrary::RequestRun(RunKind kind, std::shared_ptr<const ReplayRecord> record) {
+  if (!record) return false;
+  RunRequest request;
+  request.kind = kind;
+  request.record = std::move(record);
+  RequestRun(std::move(request));
+  return true;
+}
+
 RunRequest ReplayLibrary::TakeRequest() {
   RunRequest taken = std::move(_request);
   _request = RunRequest{};

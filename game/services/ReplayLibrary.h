@@ -24,6 +24,8 @@ class ReplayLibrary : public SingletonBehaviour<ReplayLibrary> {
 
   // What the next run scene plays; taken once (a scene that takes nothing plays the player's).
   void RequestRun(RunRequest request) { _request = std::move(request); }
+  // A watch or a race of `record` for the next run scene; false (nothing asked) without a record.
+  bool RequestRun(RunKind kind, std::shared_ptr<const ReplayRecord> record);
   // Waits until the replays kept so far are in their files.
   void FlushFiles() { _writer.Flush(); }
   RunRequest TakeRequest();

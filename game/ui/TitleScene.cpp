@@ -132,11 +132,7 @@ void TitleScene::OnReplaysBack() {
 
 void TitleScene::StartRecordedRun(RunKind kind, std::shared_ptr<const ReplayRecord> record) {
   ReplayLibrary* library = ReplayLibrary::Instance();
-  if (!library || !record) return;
-  RunRequest request;
-  request.kind = kind;
-  request.record = std::move(record);
-  library->RequestRun(std::move(request));
+  if (!library || !library->RequestRun(kind, std::move(record))) return;
   if (_replaysView) _replaysView->AcceptControl(false);  // one choice per visit
   JumpScene(GAME_SCENE_NAME);
 }
