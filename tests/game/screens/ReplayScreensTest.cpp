@@ -164,7 +164,11 @@ TEST_P(ReplayScreensTest, AWatchedReplayShowsItsMarkItsSpeedsAndItsEnd) {
   ASSERT_NE(record, nullptr);
   if (!Open(RunKind::Watch, record)) GTEST_SKIP() << "no offscreen GL ES 3 context here";
   GameScene* run = nullptr;
-  ASSERT_TRUE(FramesUntil([&] { return (run = Run()) && run->_watchView->IsVisible() && run->RunSteps() > 400; }, 900));
+  ASSERT_TRUE(FramesUntil([&] { return (run = Run()) && run->_watchView->IsVisible(); }, 120));
+  // Into the run at 4x, as a person would skim it, then back to 1x for the picture.
+  TapOn(*run->_watchView->_buttonSpeed[2]);
+  ASSERT_TRUE(FramesUntil([&] { return run->RunSteps() > 400; }, 300));
+  TapOn(*run->_watchView->_buttonSpeed[0]);
   Frames(20);
   const gltest::Image watching = Shoot("watch");
   EXPECT_TRUE(screentest::HasContent(watching));
@@ -194,8 +198,10 @@ TEST_P(ReplayScreensTest, AGhostThatOutlastsThePlayerRunsOnAheadInItsLane) {
   GameScene* run = nullptr;
   ASSERT_TRUE(FramesUntil([&] { return (run = Run()) && run->_controlView->IsVisible(); }, 600));
   // Nobody touches: the player stays right and meets the first snowman there; the ghost, which
-  // dodged it, runs on.
+  // dodged it, runs on. (Four steps a frame until then: the same steps, fewer pictures drawn.)
+  engine::Time::SetStepSpeed(4);
   ASSERT_TRUE(FramesUntil([&] { return !run->_player->IsAlive(); }, 60 * 60));
+  engine::Time::SetStepSpeed(1);
   Frames(52);  // short of the second before the result comes up
   ASSERT_FALSE(run->_resultView->IsVisible());
   ASSERT_EQ(run->_ghost->CurrentPhase(), snowlark::GhostRunner::Phase::RunningOn);
@@ -219,7 +225,9 @@ TEST_P(ReplayScreensTest, AGhostThatCrashesIsShownFallenWhereItsRunEnded) {
   GameScene* run = nullptr;
   ASSERT_TRUE(FramesUntil([&] { return (run = Run()) && run->RunSteps() > 0; }, 600));
   Dodge();
+  engine::Time::SetStepSpeed(4);  // the same steps, fewer pictures drawn, until the ghost falls
   ASSERT_TRUE(FramesUntil([&] { return run->_ghost->CurrentPhase() == snowlark::GhostRunner::Phase::Crashed; }, 60 * 60));
+  engine::Time::SetStepSpeed(1);
   ASSERT_TRUE(run->_player->IsAlive()) << "the player dodged what the ghost met";
   Frames(12);
   const gltest::Image fallen = Shoot("ghost-crashed");
