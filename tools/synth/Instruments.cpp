@@ -54,7 +54,7 @@ std::vector<float> Instruments::Bell(double frequency, double gate) {
 std::vector<float> Instruments::Pad(double frequency, double gate) {
   const Envelope env{0.6, 0.8, 0.8, 1.2};
   std::vector<float> out(FramesFor(env.Length(gate)));
-  const double detune[3] = {-8.0, 0.0, 7.0};
+  const double detune[3] = {CentsToRatio(-8.0), 1.0, CentsToRatio(7.0)};  // ratios, worked out once
   Oscillator saws[3] = {{Oscillator::Shape::Saw, _sampleRate, _noise.NextUnit()},
                         {Oscillator::Shape::Saw, _sampleRate, _noise.NextUnit()},
                         {Oscillator::Shape::Saw, _sampleRate, _noise.NextUnit()}};
@@ -62,11 +62,12 @@ std::vector<float> Instruments::Pad(double frequency, double gate) {
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = static_cast<double>(i) / _sampleRate;
     double mix = 0.0;
-    for (int v = 0; v < 3; ++v) mix += saws[v].Next(frequency * CentsToRatio(detune[v]));
+    for (int v = 0; v < 3; ++v) mix += saws[v].Next(frequency * detune[v]);
     // The filter opens a little as the note swells, like a bowed string.
-    const double cutoff = std::min(frequency * 3.0, 2400.0) * (0.7 + 0.3 * env.Level(t, gate));
+    const double level = env.Level(t, gate);
+    const double cutoff = std::min(frequency * 3.0, 2400.0) * (0.7 + 0.3 * level);
     const auto f = filter.Process(static_cast<float>(mix / 3.0), cutoff, 0.6);
-    out[i] = static_cast<float>(f.low * env.Level(t, gate));
+    out[i] = static_cast<float>(f.low * level);
   }
   SettleTail(out, 256);
   return out;
@@ -128,10 +129,11 @@ std::vector<float> Instruments::Lead(double frequency, double gate) {
   Oscillator pulse(Oscillator::Shape::Square, _sampleRate);
   Oscillator saw(Oscillator::Shape::Saw, _sampleRate, 0.3);
   StateVariableFilter filter(_sampleRate);
+  const double sawDetune = CentsToRatio(6.0);
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = static_cast<double>(i) / _sampleRate;
     const double f = frequency * Vibrato(t, 5.5, 14.0, 0.18);
-    const double raw = 0.55 * pulse.Next(f) + 0.45 * saw.Next(f * CentsToRatio(6.0));
+    const double raw = 0.55 * pulse.Next(f) + 0.45 * saw.Next(f * sawDetune);
     const double cutoff = 1800.0 + 2500.0 * std::exp(-t / 0.12);
     out[i] = static_cast<float>(filter.Process(static_cast<float>(raw), cutoff, 0.8).low * env.Level(t, gate));
   }
@@ -145,9 +147,10 @@ std::vector<float> Instruments::Pluck(double frequency, double gate) {
   Oscillator a(Oscillator::Shape::Saw, _sampleRate, _noise.NextUnit());
   Oscillator b(Oscillator::Shape::Saw, _sampleRate, _noise.NextUnit());
   StateVariableFilter filter(_sampleRate);
+  const double low = frequency * CentsToRatio(-5.0), high = frequency * CentsToRatio(5.0);
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = static_cast<double>(i) / _sampleRate;
-    const double raw = 0.5 * (a.Next(frequency * CentsToRatio(-5.0)) + b.Next(frequency * CentsToRatio(5.0)));
+    const double raw = 0.5 * (a.Next(low) + b.Next(high));
     const double cutoff = 500.0 + 3500.0 * std::exp(-t / 0.05);
     out[i] = static_cast<float>(filter.Process(static_cast<float>(raw), cutoff, 0.9).low * env.Level(t, gate));
   }
