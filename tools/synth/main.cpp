@@ -5,9 +5,10 @@
 //
 // writes <assets-dir>/Audio/SE/{00_Decide,01_Count,02_Swap,03_Crash,04_Record}.ogg,
 // <assets-dir>/Audio/BGM/{00_Title,01_Game}.ogg and <assets-dir>/Audio/Clips.json (each clip's
-// folder, name, channels, rate and length in frames). The game addresses clips by their index
-// in name order, so the number prefixes are the sound ids; any other .ogg left in those folders
-// by an older build is removed, because it would shift the indexes.
+// folder, name, channels, rate, length in frames and the loudness it is mastered to, LUFS). The
+// game addresses clips by their index in name order, so the number prefixes are the sound ids;
+// any other .ogg left in those folders by an older build is removed, because it would shift the
+// indexes.
 // Everything is synthesised from fixed seeds: the same build writes the same files.
 
 #include <cstdio>
@@ -77,7 +78,8 @@ int main(int argc, char** argv) {
       written[clip.folder].insert(file);
       list += separator;
       list += "  {\"folder\": \"" + clip.folder + "\", \"name\": \"" + clip.name + "\", \"channels\": " + std::to_string(made.audio.Channels()) +
-              ", \"sampleRate\": " + std::to_string(made.audio.SampleRate()) + ", \"frames\": " + std::to_string(made.audio.Frames()) + "}";
+              ", \"sampleRate\": " + std::to_string(made.audio.SampleRate()) + ", \"frames\": " + std::to_string(made.audio.Frames()) +
+              ", \"loudness\": " + std::to_string(clip.loudnessLufs) + "}";
       separator = ",\n";
     }
     list += "\n ]\n}\n";
