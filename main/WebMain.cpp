@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "RendererWarmUp.h"
 #include "RunReport.h"
 #include "engine/app/Files.h"
 #include "engine/app/MemoryStats.h"
@@ -116,8 +117,17 @@ void Fail(const std::string& message) {
   engine::web::ShowFailure(message);
 }
 
+// The sound opens once the first frame is on screen: the logo is silent, and making the audio
+// context is a good part of a start-up the player waits through.
+void OpenSound(WebGame& game) {
+  std::string audioError;
+  game.audio = engine::web::WebAudio::Open(game.engine->Audio(), &audioError);
+  if (!game.audio) std::fprintf(stderr, "snowlark: no sound: %s; playing silently\n", audioError.c_str());
+}
+
 void StepOnce(bool draw) {
   WebGame& game = *g_game;
+  if (game.frames == 1 && !game.audio) OpenSound(game);
   {
     game.platform->SetDrawNextFrame(draw);
     game.Refresh();
@@ -257,6 +267,7 @@ int main() {
   game.speed = speed;
 
   engine::web::WebPlatformOptions platformOptions;
+  platformOptions.warmUpAfterSeconds = snowlark::RENDERER_WARM_UP_AFTER_SECONDS;
   if (!game.options.language.empty()) platformOptions.language = engine::LanguageFromCode(game.options.language);
   // The bot's runs repeat for a seed only when frames advance by the same step.
   if (game.options.autoplay) platformOptions.fixedDelta = game.options.fixedDelta;
@@ -269,9 +280,6 @@ int main() {
   try {
     game.engine = std::make_unique<engine::Engine>(*game.platform);
     if (game.options.seed) game.engine->GetRandom().Seed(*game.options.seed);
-    std::string audioError;
-    game.audio = engine::web::WebAudio::Open(game.engine->Audio(), &audioError);
-    if (!game.audio) std::fprintf(stderr, "snowlark: no sound: %s; playing silently\n", audioError.c_str());
     // The page downloads no audio: its synthesiser's worker makes the clips while the logo shows.
     std::string clipsError;
     game.madeClips = engine::web::WebMadeClips::Start(game.platform->AssetsPath(), &clipsError);

@@ -6,9 +6,14 @@
 // shares the one 1.6 Mbit/s link with the others, the page's own fetches and the service
 // worker's alike (the browser's own throttling leaves the worker's fetches out).
 //
-//   node scripts/page-timing.mjs [SITE_DIR] [--visits N] [--profile loopback|slow|both] [--json FILE]
+//   node scripts/page-timing.mjs [SITE_DIR] [--visits N] [--profile loopback|slow|both]
+//                                [--browser cold|warm|both] [--json FILE]
 //
 // SITE_DIR defaults to build/web/www (make web). Prints one line a visit and the medians.
+// A cold browser is one just started: its first WebGL context starts the software GPU, which
+// takes headless Chromium here 300-600 ms. A warm one has drawn a WebGL page before the visit
+// (a blank one, of no origin: the visit still finds nothing cached), as a phone's browser that
+// is already running has its GPU going.
 import { readFileSync, readdirSync, statSync, writeFileSync, mkdtempSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
@@ -27,6 +32,12 @@ const option = (name, fallback) => {
 const visits = Number(option('--visits', '3'));
 const profileArg = option('--profile', 'both');
 const jsonOut = option('--json', null);
+const browserArg = option('--browser', 'both');
+const browsers = browserArg === 'both' ? ['cold', 'warm'] : [browserArg];
+if (!browsers.every((b) => b === 'cold' || b === 'warm')) {
+  console.error(`page-timing: --browser takes cold, warm or both, not ${browserArg}`);
+  process.exit(2);
+}
 const site = resolve(args[0] || join(ROOT, 'build/web/www'));
 if (!Number.isInteger(visits) || visits < 1) {
   console.error('page-timing: --visits needs a whole number of visits, at least 1');
@@ -122,14 +133,19 @@ const args0 = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute
 if (process.getuid && process.getuid() === 0) args0.push('--no-sandbox');
 
 const results = {};
-for (const profile of profiles) {
-  results[profile] = [];
+for (const profile of profiles) for (const browserKind of browsers) {
+  const key = `${profile}, ${browserKind} browser`;
+  results[key] = [];
   for (let v = 0; v < visits; ++v) {
     const dir = mkdtempSync(join(tmpdir(), 'snowlark-timing-'));
     const context = await chromium.launchPersistentContext(dir, { executablePath: process.env.SNOWLARK_CHROMIUM || '/usr/bin/chromium',
       headless: true, args: args0, viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
     try {
-      const page = context.pages()[0] || (await context.newPage());
+      if (browserKind === 'warm') {
+        const blank = context.pages()[0] || (await context.newPage());
+        await blank.evaluate(() => { document.createElement('canvas').getContext('webgl2'); });
+      }
+      const page = await context.newPage();
       const problems = [];
       page.on('pageerror', (e) => problems.push(e.message));
       await page.addInitScript(WATCH);
@@ -145,8 +161,8 @@ for (const profile of profiles) {
         logo_frame_ms_median: median(intervals), logo_frame_ms_max: intervals.length ? Math.max(...intervals) : null,
         logo_frames: intervals.length + 1, bytes_sent: sent, problems,
       };
-      results[profile].push(row);
-      console.log(`${profile} visit ${v + 1}: logo ${t.logo.toFixed(0)} ms, title ${t.title.toFixed(0)} ms, logo frames ${row.logo_frames} ` +
+      results[key].push(row);
+      console.log(`${key}, visit ${v + 1}: logo ${t.logo.toFixed(0)} ms, title ${t.title.toFixed(0)} ms, logo frames ${row.logo_frames} ` +
         `(median ${row.logo_frame_ms_median?.toFixed(1)} ms, longest ${row.logo_frame_ms_max?.toFixed(1)} ms), ${sent} bytes sent` +
         (problems.length ? `, problems: ${problems.join('; ')}` : ''));
     } finally {
@@ -154,8 +170,8 @@ for (const profile of profiles) {
       rmSync(dir, { recursive: true, force: true });
     }
   }
-  const rows = results[profile];
-  console.log(`${profile} median: logo ${median(rows.map((r) => r.logo_ms)).toFixed(0)} ms, title ${median(rows.map((r) => r.title_ms)).toFixed(0)} ms, ` +
+  const rows = results[key];
+  console.log(`${key}, median: logo ${median(rows.map((r) => r.logo_ms)).toFixed(0)} ms, title ${median(rows.map((r) => r.title_ms)).toFixed(0)} ms, ` +
     `logo frame median ${median(rows.map((r) => r.logo_frame_ms_median)).toFixed(1)} ms, longest ${median(rows.map((r) => r.logo_frame_ms_max)).toFixed(1)} ms`);
 }
 server.close();

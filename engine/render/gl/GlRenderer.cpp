@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -38,6 +39,7 @@ struct GlRenderer::State {
   int warmUpStep = 0;
   int warmUpSteps = WARM_UP_STEPS;
   double warmUpMsPerFrame = 4.0;
+  double warmUpAfterSeconds = 0.0;
   uint64_t frames = 0;
   FrameStats stats;
   int width = 0;
@@ -102,6 +104,7 @@ bool GlRenderer::Init(const RendererSettings& settings, std::string* error) {
   _state->multisamples = settings.multisamples;
   _state->warmUpSteps = settings.warmUp ? State::WARM_UP_STEPS : 0;
   _state->warmUpMsPerFrame = settings.warmUpMsPerFrame;
+  _state->warmUpAfterSeconds = settings.warmUpAfterSeconds;
   if (const GLenum glError = glGetError(); glError != GL_NO_ERROR) {
     if (error) *error = "the GL driver reported error " + std::to_string(glError) + " while setting up the renderer";
     return false;
@@ -120,7 +123,7 @@ void GlRenderer::Render(Engine& engine, int pixelWidth, int pixelHeight) {
 
   // Not in the first frame: the logo shows as soon as it can, and the warm-up follows behind it.
   const bool warming = s.warmUpStep < s.warmUpSteps;
-  if (s.frames++ > 0 && warming) WarmUp(s, pixelWidth, pixelHeight);
+  if (s.frames++ > 0 && warming && engine.GetClock().UnscaledTimeSinceStart() >= s.warmUpAfterSeconds) WarmUp(s, pixelWidth, pixelHeight);
 
   // While the warm-up lasts the frames (the logo's, flat) are drawn straight to the surface:
   // the multisampled target's code is built by the warm-up, not by the first frame.
@@ -141,7 +144,7 @@ void GlRenderer::Render(Engine& engine, int pixelWidth, int pixelHeight) {
 
 const FrameStats& GlRenderer::LastFrameStats() const { return _state->stats; }
 
-bool GlRenderer::WarmedUp() const { return _state->warmUpStep >= _state->warmUpSteps; }
+int GlRenderer::WarmUpStepsLeft() const { return std::max(0, _state->warmUpSteps - _state->warmUpStep); }
 
 bool GlRenderer::SaveScreenshot(const std::string& path) const {
   std::vector<uint8_t> rgb;

@@ -44,6 +44,9 @@ struct RendererSettings {
   // warmUpMsPerFrame, and always one.
   bool warmUp = true;
   double warmUpMsPerFrame = 4.0;
+  // The warm-up waits until the engine's clock has run this long: a first scene that opens with
+  // a fade and then stands still hides the warm-up's long frames where nothing moves.
+  double warmUpAfterSeconds = 0.0;
 };
 
 // What the last frame cost.
@@ -73,8 +76,8 @@ class GlRenderer {
   // Draws the engine's frame into the current framebuffer of pixelWidth x pixelHeight.
   void Render(Engine& engine, int pixelWidth, int pixelHeight);
   const FrameStats& LastFrameStats() const;
-  // Whether every state of the warm-up has been drawn (or there is none to draw).
-  bool WarmedUp() const;
+  // States of the warm-up still to draw (0 once it is done, or without one).
+  int WarmUpStepsLeft() const;
 
   // Writes what was last drawn (before it is presented) as an RGB PNG, top row first. False,
   // with a message naming the file, when it cannot be read back or written.
