@@ -5,6 +5,11 @@
 // then {kind: 'done', ms} and the worker ends; {kind: 'error', message} if a clip cannot be made.
 Module.print = function (text) { console.log(text); };
 Module.printErr = function (text) { console.warn(text); };
+// The module could not load or stopped (its wasm missing, say): the page plays without sound.
+Module.onAbort = function (what) {
+  postMessage({ kind: 'error', message: 'the synthesiser stopped: ' + what });
+  close();
+};
 Module.onRuntimeInitialized = function () {
   var started = performance.now();
   var count = _snowlark_synth_clip_count();
