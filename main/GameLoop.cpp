@@ -114,6 +114,7 @@ RunReport RunGameLoop(engine::Engine& engine, engine::ScreenBackend* screen, con
   DemoShots demo(setup.demoShotsFolder);
   GameWatcher game;
   FixedHistogram cpuMs(FRAME_MS_BIN, FRAME_MS_BINS);
+  FixedHistogram laterCpuMs(FRAME_MS_BIN, FRAME_MS_BINS);  // every frame but the first
   FixedHistogram frameIntervalMs(FRAME_MS_BIN, FRAME_MS_BINS);
   FixedHistogram runDrawCalls(1.0, DRAW_CALL_BINS);
   uint64_t presented = 0;
@@ -150,6 +151,7 @@ RunReport RunGameLoop(engine::Engine& engine, engine::ScreenBackend* screen, con
       }
     }
     cpuMs.Add(workMs);
+    if (frame > 0) laterCpuMs.Add(workMs);
     game.Refresh(engine);
     // Frames inside a run, not the one that starts or ends it, nor one that writes a picture.
     const bool runFrame = running && game.Running() && shot.empty();
@@ -182,10 +184,16 @@ RunReport RunGameLoop(engine::Engine& engine, engine::ScreenBackend* screen, con
   report.best = SaveData::Instance().GetHighScore();
   report.simFramesPerSecond = wallSeconds > 0 ? static_cast<double>(frame) / wallSeconds : 0;
   report.cpuMsPerFrame = cpuMs.Percentile(0.5);
+  if (laterCpuMs.Count() > 0) {
+    report.cpuMsP95 = laterCpuMs.Percentile(0.95);
+    report.cpuMsP99 = laterCpuMs.Percentile(0.99);
+    report.cpuMsMax = laterCpuMs.Max();
+  }
   if (frameIntervalMs.Count() > 0) {
     report.frameIntervalMsP50 = frameIntervalMs.Percentile(0.50);
     report.frameIntervalMsP95 = frameIntervalMs.Percentile(0.95);
     report.frameIntervalMsP99 = frameIntervalMs.Percentile(0.99);
+    report.frameIntervalMsMax = frameIntervalMs.Max();
   }
   report.drawCallsPerFrame = runDrawCalls.Percentile(0.5);
   report.allocations = {allocations.OursPerFrame(), allocations.DriverPerFrame()};

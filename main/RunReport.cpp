@@ -24,9 +24,13 @@ std::string RunReport::ToJson() const {
   j["sim_frames_per_second"] = simFramesPerSecond;
   j["startup_ms"] = startupMs;
   j["cpu_ms_per_frame"] = cpuMsPerFrame;
+  j["cpu_ms_p95"] = OrNull(cpuMsP95);
+  j["cpu_ms_p99"] = OrNull(cpuMsP99);
+  j["cpu_ms_max"] = OrNull(cpuMsMax);
   j["frame_interval_ms_p50"] = OrNull(frameIntervalMsP50);
   j["frame_interval_ms_p95"] = OrNull(frameIntervalMsP95);
   j["frame_interval_ms_p99"] = OrNull(frameIntervalMsP99);
+  j["frame_interval_ms_max"] = OrNull(frameIntervalMsMax);
   j["draw_calls_per_frame"] = drawCallsPerFrame;
   WriteAllocationFigures(j, allocations);
   j["peak_rss_mb"] = peakRssMb;

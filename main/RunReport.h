@@ -19,10 +19,15 @@ struct RunReport {
   double simFramesPerSecond = 0;
   double startupMs = 0;      // process start to the first presented frame
   double cpuMsPerFrame = 0;  // update and render submission (never the wait for the display), median
+  // The same over every frame after the first (the first is in startupMs): its tail and longest.
+  std::optional<double> cpuMsP95;
+  std::optional<double> cpuMsP99;
+  std::optional<double> cpuMsMax;
   // Presented frame to presented frame, as the player sees them; empty when nothing is presented.
   std::optional<double> frameIntervalMsP50;
   std::optional<double> frameIntervalMsP95;
   std::optional<double> frameIntervalMsP99;
+  std::optional<double> frameIntervalMsMax;
   double drawCallsPerFrame = 0;  // median over frames of a run
   AllocationFigures allocations;  // per frame of a run, mean
   double peakRssMb = 0;

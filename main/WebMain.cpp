@@ -21,14 +21,15 @@
 #include <string>
 #include <vector>
 
+#include "RendererWarmUp.h"
 #include "RunReport.h"
 #include "engine/app/Files.h"
 #include "engine/app/MemoryStats.h"
-#include "engine/audio/Resources.h"
 #include "engine/runtime/Engine.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/web/WebAudio.h"
+#include "engine/platform/web/WebMadeClips.h"
 #include "engine/platform/web/WebPage.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/platform/web/WebStorage.h"
@@ -76,6 +77,7 @@ struct WebGame {
   std::unique_ptr<engine::web::WebPlatform> platform;
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<engine::web::WebAudio> audio;
+  std::unique_ptr<engine::web::WebMadeClips> madeClips;  // the music and sounds the page synthesises
   std::unique_ptr<snowlark::AutoPlayer> bot;
   engine::Ref<snowlark::GameScene> scene;
   engine::Ref<snowlark::TitleView> title;
@@ -115,8 +117,17 @@ void Fail(const std::string& message) {
   engine::web::ShowFailure(message);
 }
 
+// The sound opens once the first frame is on screen: the logo is silent, and making the audio
+// context is a good part of a start-up the player waits through.
+void OpenSound(WebGame& game) {
+  std::string audioError;
+  game.audio = engine::web::WebAudio::Open(game.engine->Audio(), &audioError);
+  if (!game.audio) std::fprintf(stderr, "snowlark: no sound: %s; playing silently\n", audioError.c_str());
+}
+
 void StepOnce(bool draw) {
   WebGame& game = *g_game;
+  if (game.frames == 1 && !game.audio) OpenSound(game);
   {
     game.platform->SetDrawNextFrame(draw);
     game.Refresh();
@@ -197,6 +208,13 @@ std::string StateJson() {
   }
   const engine::FrameTimings& timings = game.engine->Timings();
   if (timings.enabled) j["frame_timing_ms"] = {{"update", timings.updateSeconds * 1000.0}, {"render", timings.renderSeconds * 1000.0}};
+  if (game.madeClips) {
+    nlohmann::ordered_json clips = nlohmann::ordered_json::array();
+    for (const engine::web::MadeClipRecord& r : game.madeClips->Records())
+      clips.push_back({{"folder", r.folder}, {"name", r.name}, {"made", r.made}, {"loudness", r.loudness}, {"peak", r.peak},
+                       {"make_ms", r.makeMs}, {"take_ms", r.takeMs}, {"arrived_ms", r.arrivedMs}});
+    j["made_clips"] = clips;
+  }
   const engine::ScreenMetrics screen = game.platform->Screen();
   j["screen"] = {{"width", screen.width}, {"height", screen.height},
                  {"safe_area", {screen.safeArea.x, screen.safeArea.y, screen.safeArea.width, screen.safeArea.height}}};
@@ -249,6 +267,7 @@ int main() {
   game.speed = speed;
 
   engine::web::WebPlatformOptions platformOptions;
+  platformOptions.warmUpAfterSeconds = snowlark::RENDERER_WARM_UP_AFTER_SECONDS;
   if (!game.options.language.empty()) platformOptions.language = engine::LanguageFromCode(game.options.language);
   // The bot's runs repeat for a seed only when frames advance by the same step.
   if (game.options.autoplay) platformOptions.fixedDelta = game.options.fixedDelta;
@@ -261,11 +280,10 @@ int main() {
   try {
     game.engine = std::make_unique<engine::Engine>(*game.platform);
     if (game.options.seed) game.engine->GetRandom().Seed(*game.options.seed);
-    std::string audioError;
-    game.audio = engine::web::WebAudio::Open(game.engine->Audio(), &audioError);
-    if (!game.audio) std::fprintf(stderr, "snowlark: no sound: %s; playing silently\n", audioError.c_str());
-    // The page is heard: effects are decoded as the game loads, not in the frame that first plays them.
-    if (game.audio) engine::Resources::SetDecodeShortClipsOnLoad(true);
+    // The page downloads no audio: its synthesiser's worker makes the clips while the logo shows.
+    std::string clipsError;
+    game.madeClips = engine::web::WebMadeClips::Start(game.platform->AssetsPath(), &clipsError);
+    if (!game.madeClips) std::fprintf(stderr, "snowlark: no music or sounds: %s\n", clipsError.c_str());
     snowlark::InstallGame(*game.engine);
     if (game.options.autoplay) {
       snowlark::AutoPlayerOptions botOptions;

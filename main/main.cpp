@@ -15,6 +15,7 @@
 #include "DesktopModule.h"
 #include "GameLoop.h"
 #include "PlatformServices.h"
+#include "RendererWarmUp.h"
 #include "engine/app/ScreenBackend.h"
 #include "engine/audio/Mixer.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -135,6 +136,7 @@ std::optional<int> RunDesktop(const snowlark::ProgramOptions& options, const std
   sdl.dataPath = DataFolderFor(options);
   if (sdl.dataPath.empty()) return 1;
   sdl.assetsPath = assets;
+  sdl.warmUpAfterSeconds = snowlark::RENDERER_WARM_UP_AFTER_SECONDS;
   if (offscreen || options.autoplay || !options.screenshots.empty()) sdl.fixedDelta = options.fixedDelta;
   // The desktop backend lives in a module of its own, so that headless runs never load SDL, GL
   // or the sound libraries. Without it nothing asked for can be done: no fallback hides that.

@@ -80,6 +80,23 @@
     });
   }
 
+  // The music and sounds are made in a worker of their own while the game downloads and the
+  // logo shows; the game takes its clips from Module.snowlarkMadeClips once it runs.
+  Module.snowlarkMadeClips = [];
+  var keepMadeClip = function (message) {
+    if (Module.snowlarkTakeClip) Module.snowlarkTakeClip(message);
+    else Module.snowlarkMadeClips.push(message);
+  };
+  try {
+    var synth = new Worker('snowlark-synth.js');
+    synth.onmessage = function (event) { keepMadeClip(event.data); };
+    synth.onerror = function (event) {
+      keepMadeClip({ kind: 'error', message: (event && event.message) || 'the synthesiser stopped' });
+    };
+  } catch (error) {
+    keepMadeClip({ kind: 'error', message: String(error) });
+  }
+
   var script = document.createElement('script');
   script.src = 'snowlark.js';
   document.body.appendChild(script);

@@ -128,7 +128,15 @@ TEST_F(ProgramExitTest, TheReportGivesFrameIntervalsWherePicturesArePresented) {
   EXPECT_GT(p50, 0);
   EXPECT_LE(p50, p95);
   EXPECT_LE(p95, p99);
-  EXPECT_GE(offscreen.at("cpu_ms_per_frame").get<double>(), 0);
+  EXPECT_LE(p99, offscreen.at("frame_interval_ms_max").get<double>());
+  // The work of the frames after the first: its tail, up to the longest.
+  const double cpu = offscreen.at("cpu_ms_per_frame"), cpu95 = offscreen.at("cpu_ms_p95"), cpu99 = offscreen.at("cpu_ms_p99"),
+               cpuMax = offscreen.at("cpu_ms_max");
+  EXPECT_GT(cpu, 0);
+  EXPECT_LE(cpu95, cpu99);
+  EXPECT_LE(cpu99, cpuMax);
+  EXPECT_GE(headless.at("cpu_ms_max").get<double>(), headless.at("cpu_ms_p99").get<double>());
+  EXPECT_TRUE(headless.at("frame_interval_ms_max").is_null());
 }
 
 TEST_F(ProgramExitTest, TheDataFolderIgnoresARelativeXdgDataHomeAndStaysPrivateWithoutAHome) {

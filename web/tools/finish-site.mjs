@@ -25,7 +25,8 @@ for (const name of readdirSync(join(webDir, 'icons')).sort()) {
   icons.push(`icons/${name}`);
 }
 
-const moduleFiles = ['snowlark.js', 'snowlark.wasm', 'snowlark.data'];
+// The game's module, and the synthesiser's worker that makes its music and sounds.
+const moduleFiles = ['snowlark.js', 'snowlark.wasm', 'snowlark.data', 'snowlark-synth.js', 'snowlark-synth.wasm'];
 for (const name of moduleFiles) {
   if (!existsSync(join(siteDir, name))) {
     console.error(`finish-site: ${join(siteDir, name)} is missing: the module did not link`);
@@ -42,8 +43,9 @@ const worker = readFileSync(join(webDir, 'sw.js'), 'utf8')
   .replace('@FILES@', JSON.stringify(['./', ...cached]));
 writeFileSync(join(siteDir, 'sw.js'), worker);
 
-// What a visit downloads: everything but the icons (fetched only when the app is installed).
-const download = [...pageFiles, ...moduleFiles, 'sw.js'];
+// What a first visit downloads: the page names the small icon and the service worker keeps
+// every file for offline play, the icons too.
+const download = [...pageFiles, ...moduleFiles, ...icons, 'sw.js'];
 const rows = download.map((name) => {
   const bytes = readFileSync(join(siteDir, name));
   return {

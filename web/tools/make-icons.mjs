@@ -1,6 +1,8 @@
 // Renders the installable app's icons with the game's own renderer: the desktop program draws
 // the title offscreen, and the square around its bird is cut out and scaled to 192 and 512
-// pixels (in headless Chromium's canvas). The icons are committed in web/icons/; run this again
+// pixels (in headless Chromium's canvas), the two sizes an installable page needs (the page's
+// own icon is the 192 one). zopflipng (Debian's zopfli) then packs each without changing a
+// pixel: the first visit downloads both. The icons are committed in web/icons/; run this again
 // when the bird or the title changes:
 //
 //   node web/tools/make-icons.mjs   (after make build-release)
@@ -41,6 +43,10 @@ const icons = await page.evaluate(async (b64) => {
   return out;
 }, readFileSync(title).toString('base64'));
 await browser.close();
-for (const size of [192, 512]) writeFileSync(join(root, `web/icons/icon-${size}.png`), Buffer.from(icons[size], 'base64'));
+for (const size of [192, 512]) {
+  const file = join(root, `web/icons/icon-${size}.png`);
+  writeFileSync(file, Buffer.from(icons[size], 'base64'));
+  execFileSync('zopflipng', ['-y', '-m', file, file], { stdio: ['ignore', 'ignore', 'inherit'] });
+}
 rmSync(work, { recursive: true, force: true });
 console.log('wrote web/icons/icon-192.png and web/icons/icon-512.png');

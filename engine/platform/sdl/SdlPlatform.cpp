@@ -82,6 +82,7 @@ bool SdlPlatform::Start(std::string* error) {
   _renderer = std::make_unique<gl::GlRenderer>();
   gl::RendererSettings settings;
   settings.fontFolder = _options.assetsPath + "/Fonts";
+  settings.warmUpAfterSeconds = _options.warmUpAfterSeconds;
   // An offscreen surface has no samples of its own: the renderer draws into a multisampled
   // framebuffer and resolves it, so pictures have the smooth edges the window has.
   if (_options.offscreen) settings.multisamples = std::max(_options.multisamples, 0);

@@ -35,6 +35,9 @@ struct SdlPlatformOptions {
   // (repeatable runs and screenshots). Offscreen runs use 1/60 when it is not given, and are not
   // paced: nobody watches them, so they run as fast as they can.
   std::optional<double> fixedDelta;
+  // The renderer's warm-up begins once the game's clock has run this long (see
+  // gl::RendererSettings::warmUpAfterSeconds): the program knows how its first scene opens.
+  double warmUpAfterSeconds = 0.0;
 };
 
 inline constexpr const char* PREF_ORGANISATION = "quillmoth";

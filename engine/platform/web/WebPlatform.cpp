@@ -82,6 +82,7 @@ bool WebPlatform::Start(std::string* error) {
   _renderer = std::make_unique<gl::GlRenderer>();
   gl::RendererSettings settings;
   settings.fontFolder = _options.assetsPath + "/Fonts";
+  settings.warmUpAfterSeconds = _options.warmUpAfterSeconds;
   std::string rendererError;
   if (!_renderer->Init(settings, &rendererError)) {
     if (error) *error = "the WebGL 2 renderer could not start: " + rendererError;

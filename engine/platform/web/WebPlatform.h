@@ -30,6 +30,9 @@ struct WebPlatformOptions {
   std::optional<SystemLanguage> language;  // empty: navigator.language
   // Frames advance by this many seconds instead of the real time (the bot's runs repeat).
   std::optional<double> fixedDelta;
+  // The renderer's warm-up begins once the game's clock has run this long (see
+  // gl::RendererSettings::warmUpAfterSeconds).
+  double warmUpAfterSeconds = 0.0;
 };
 
 class WebPlatform final : public Platform {
