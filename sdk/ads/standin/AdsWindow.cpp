@@ -223,6 +223,19 @@ AdsWindow::Press AdsWindow::PressAt(engine::Vector2 position) const {
   return Press::None;
 }
 
+void AdsWindow::CloseTop() {
+  AdsNetwork& network = AdsNetwork::Instance();
+  if (_openedBanner)
+    network.CloseBanner(_openedBanner, false);
+  else if (_rewarded || _interstitial)
+    network.CloseFullScreen(_rewarded ? _rewarded : _interstitial);
+}
+
+void AdsWindow::OnBackKey() {
+  _press = Press::None;
+  if (TopClose()) CloseTop();
+}
+
 void AdsWindow::OnPointer(engine::Vector2 position, bool pressed, bool released) {
   if (pressed) _press = PressAt(position);
   if (!released) return;
@@ -231,10 +244,7 @@ void AdsWindow::OnPointer(engine::Vector2 position, bool pressed, bool released)
   if (press == Press::None || PressAt(position) != press) return;  // let go elsewhere: nothing
   AdsNetwork& network = AdsNetwork::Instance();
   switch (press) {
-    case Press::Close:
-      if (_openedBanner) network.CloseBanner(_openedBanner, false);
-      else network.CloseFullScreen(_rewarded ? _rewarded : _interstitial);
-      break;
+    case Press::Close: CloseTop(); break;
     case Press::Link: network.CloseBanner(_openedBanner, true); break;
     case Press::Banner: network.OpenBanner(_screen.bannerAd); break;
     case Press::Rectangle: network.OpenBanner(_screen.rectangleAd); break;

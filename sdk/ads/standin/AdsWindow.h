@@ -34,6 +34,9 @@ class AdsWindow final : public engine::Component, public StandInWindow {
   bool IsModal() const override { return _interstitial || _rewarded || _openedBanner; }
   bool Claims(engine::Vector2 position) const override;
   void OnPointer(engine::Vector2 position, bool pressed, bool released) override;
+  void OnPointerCancel() override { _press = Press::None; }
+  // As on a phone, the back key does what the close button of the full-screen advert on top does.
+  void OnBackKey() override;
 
  protected:
   void Awake() override;
@@ -64,6 +67,8 @@ class AdsWindow final : public engine::Component, public StandInWindow {
   void ShowCountdown();
   // The close button of the window on top, or null.
   const CloseButton* TopClose() const;
+  // What the close button of the window on top does.
+  void CloseTop();
   Press PressAt(engine::Vector2 position) const;
 
   Banner _banner;

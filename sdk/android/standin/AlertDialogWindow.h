@@ -27,6 +27,7 @@ class AlertDialogWindow final : public engine::Component, public StandInWindow {
 
   bool IsModal() const override { return _showing; }
   void OnPointer(engine::Vector2 position, bool pressed, bool released) override;
+  void OnPointerCancel() override { _pressed = 0; }
   void OnBackKey() override;
 
  protected:

@@ -73,11 +73,18 @@ void RatingWindow::Update() {
     for (engine::ui::RectTransform* button : _buttons) button->SetSizeDelta({width - 80, 84});
   }
   _showing = showing;
+  if (!showing) _pressed = -1;
   _root->GetSceneObject().SetActive(showing);
   for (int i = 0; i < CHOICES; ++i) _pressLooks[i]->GetSceneObject().SetActive(i == _pressed);
 }
 
+void RatingWindow::OnBackKey() {
+  _pressed = -1;
+  if (_showing && RatingStore::Instance().PromptShowing()) RatingStore::Instance().Respond(Choice::Postpone);
+}
+
 void RatingWindow::OnPointer(engine::Vector2 position, bool pressed, bool released) {
+  if (!_showing) return;
   auto over = [&](int i) { return ui::Contains(*_buttons[i], position); };
   if (pressed) {
     _pressed = -1;
