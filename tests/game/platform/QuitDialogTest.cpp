@@ -140,6 +140,34 @@ TEST_F(AndroidQuitDialogTest, EscapeIsTheBackKey) {
   EXPECT_EQ(Dialogs(), 1u);
 }
 
+// A page cannot quit: on the web the back key on the title opens no dialog, and nothing else
+// takes it (the title stays, the sound of a button is not played).
+class WebQuitDialogTest : public QuitDialogTest {
+ protected:
+  static engine::testing::HarnessOptions Web() {
+    engine::testing::HarnessOptions o = gametest::GameOptions();
+    o.platform = engine::RuntimePlatform::Web;
+    return o;
+  }
+  WebQuitDialogTest() : QuitDialogTest(Web()) {}
+};
+
+TEST_F(WebQuitDialogTest, TheBackKeyOnTheTitleOpensNoDialog) {
+  for (engine::KeyCode key : {engine::KeyCode::Backspace, engine::KeyCode::Escape}) {
+    h->PressKey(key);
+    h->Step();
+    ASSERT_TRUE(JavaVm::Instance().WaitUiThreadIdle());
+    h->Step(2);
+  }
+  EXPECT_EQ(Dialogs(), 0u);
+  EXPECT_FALSE(AndroidEscape::IsDialogOpen());
+  EXPECT_FALSE(AlertDialogWindow::Showing());
+  snowlark::TitleView* menu = gametest::Find<snowlark::TitleView>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->IsVisible());
+  EXPECT_FALSE(menu->OnBackButtonPressed()) << "the title took a key it does nothing with";
+}
+
 TEST(QuitDialogThreadTest, TheDialogCanOnlyBeBuiltOnTheUiThread) {
   gametest::ResetPlatformServices();
   sdk::android::JavaObject activity = sdk::android::JavaClass("org.snowlark.engine.EnginePlayer").GetStaticObject("currentActivity");
