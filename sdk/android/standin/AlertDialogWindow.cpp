@@ -40,7 +40,8 @@ void AlertDialogWindow::Awake() {
   StandInStage& stage = *GetComponent<StandInStage>();
   _root = ui::FullRect("AlertDialog", &stage.CanvasRoot());
   ui::Fill(_root, ui::Scrim);
-  _card = ui::Rect("Card", &_root->GetTransform(), {0.5f, 0.5f}, {0, 0}, {620, 360});
+  _safeArea = ui::SafeAreaRect("Content", &_root->GetTransform());
+  _card = ui::Rect("Card", &_safeArea->GetTransform(), {0.5f, 0.5f}, {0, 0}, {620, 360});
   ui::Fill(_card, ui::DialogSurface, "Rounded:12");
   _title = ui::Label(ui::Rect("Title", &_card->GetTransform(), {0.0f, 1.0f}, {44, -40}, {540, 56}), "", 40, ui::DialogText,
                      TextAlignment::MiddleLeft);
@@ -72,6 +73,7 @@ void AlertDialogWindow::Update() {
     _pressed = 0;
     if (any) {
       // Fits the screen as it is now; the texts wrap inside.
+      ui::FitSafeArea(*_safeArea);
       const float width = ui::DialogWidth(620);
       _card->SetSizeDelta({width, 360});
       _title->GetSceneObject().GetComponent<engine::ui::RectTransform>()->SetSizeDelta({width - 80, 56});

@@ -37,6 +37,7 @@ class AlertDialogWindow final : public engine::Component, public StandInWindow {
 
  private:
   engine::ui::RectTransform* _root = nullptr;
+  engine::ui::RectTransform* _safeArea = nullptr;  // where the card sits
   engine::ui::RectTransform* _card = nullptr;
   engine::ui::Text* _title = nullptr;
   engine::ui::Text* _message = nullptr;

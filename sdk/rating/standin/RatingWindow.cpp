@@ -33,7 +33,8 @@ void RatingWindow::Awake() {
   StandInStage& stage = *GetComponent<StandInStage>();
   _root = ui::FullRect("RatingPrompt", &stage.CanvasRoot());
   ui::Fill(_root, ui::Scrim);
-  _card = ui::Rect("Card", &_root->GetTransform(), {0.5f, 0.5f}, {0, 0}, {620, 620});
+  _safeArea = ui::SafeAreaRect("Content", &_root->GetTransform());
+  _card = ui::Rect("Card", &_safeArea->GetTransform(), {0.5f, 0.5f}, {0, 0}, {620, 620});
   ui::Fill(_card, ui::DialogSurface, "Rounded:12");
   _title = ui::Label(ui::Rect("Title", &_card->GetTransform(), {0.5f, 1.0f}, {0, -36}, {560, 56}), "", 40, ui::DialogText,
                      TextAlignment::MiddleCenter);
@@ -66,6 +67,7 @@ void RatingWindow::Update() {
     _labels[1]->SetText(texts.postponeButton);
     _labels[2]->SetText(texts.rejectButton);
     _pressed = -1;
+    ui::FitSafeArea(*_safeArea);
     const float width = ui::DialogWidth(620);
     _card->SetSizeDelta({width, 620});
     _title->GetSceneObject().GetComponent<engine::ui::RectTransform>()->SetSizeDelta({width - 60, 56});

@@ -37,6 +37,7 @@ class RatingWindow final : public engine::Component, public StandInWindow {
  private:
   static constexpr int CHOICES = 3;
   engine::ui::RectTransform* _root = nullptr;
+  engine::ui::RectTransform* _safeArea = nullptr;  // where the card sits
   engine::ui::RectTransform* _card = nullptr;
   engine::ui::Text* _title = nullptr;
   engine::ui::Text* _message = nullptr;

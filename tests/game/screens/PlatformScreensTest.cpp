@@ -265,7 +265,8 @@ TEST_P(PlatformScreensTest, BannersDialogsPromptAndInterstitialAreDrawnWhereAPla
   EXPECT_GT(screentest::ShareNear(video, {0, static_cast<float>(GetParam().height) * 0.05f, 30, 30}, Rgb{26, 26, 31}, 6), 0.9)
       << "the video covers the whole screen";
   engine::Transform* window = sdk::StandInStage::Find()->CanvasRoot().Find("AdRewardedVideo");
-  engine::Transform* card = window ? window->Find("Card") : nullptr;
+  engine::Transform* content = window ? window->Find("Content") : nullptr;
+  engine::Transform* card = content ? content->Find("Card") : nullptr;
   engine::Transform* label = card ? card->Find("Countdown") : nullptr;
   ASSERT_NE(label, nullptr);
   const engine::ui::Text* countdown = label->GetSceneObject().GetComponent<engine::ui::Text>();
