@@ -79,7 +79,17 @@ bool Contains(const engine::ui::RectTransform& rect, engine::Vector2 point) {
   return point.x >= r.x && point.x <= r.x + r.width && point.y >= r.y && point.y <= r.y + r.height;
 }
 
-float DialogWidth(float preferred) { return std::min(preferred, SafeAreaSize().x - 48.0f); }
+float DialogWidthDp(float preferred) {
+  const float perCanvasUnit = DpToCanvas(1);
+  const float safeDp = perCanvasUnit > 0 ? SafeAreaSize().x / perCanvasUnit : preferred;
+  return std::max(0.0f, std::min(preferred, safeDp - 32.0f));
+}
+
+void PlaceDp(engine::ui::RectTransform& rect, engine::Vector2 position, engine::Vector2 size) {
+  const float unit = DpToCanvas(1);
+  rect.SetSizeDelta(size * unit);
+  rect.SetAnchoredPosition(position * unit);
+}
 
 float DpToCanvas(float dp) {
   const float pixelsPerCanvasUnit = engine::ui::Canvas::ScaleFactor();

@@ -44,8 +44,10 @@ engine::ui::Text* Label(engine::ui::RectTransform* rect, std::string_view text, 
                         engine::ui::TextAlignment alignment);
 // Whether the screen point (pixels) lies in the rectangle as it is on screen now.
 bool Contains(const engine::ui::RectTransform& rect, engine::Vector2 point);
-// A dialog's width: `preferred` canvas units, but never wider than the safe area less a margin.
-float DialogWidth(float preferred);
+// A dialog's width in dp: `preferred`, but never wider than the safe area less a margin.
+float DialogWidthDp(float preferred);
+// Sets a rectangle made by Rect() to `size` dp, its pivot `position` dp from its anchor.
+void PlaceDp(engine::ui::RectTransform& rect, engine::Vector2 position, engine::Vector2 size);
 // Canvas units for `dp` density-independent pixels, at the screen's density: 320 x 50 dp is
 // 320 x 50 CSS pixels on a page, and dp x dpi / 160 pixels in a window.
 float DpToCanvas(float dp);

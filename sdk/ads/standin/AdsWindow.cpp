@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/app/Application.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -26,9 +27,11 @@ constexpr engine::Color LINK_GROUND{0.55f, 0.45f, 0.20f, 1.0f};
 constexpr float CLOSE_SIZE_DP = 48;
 constexpr float CLOSE_MARGIN_DP = 12;
 
+// In pixels, with half a pixel to spare: a banner exactly as wide as the screen still fits.
 bool Fits(AdSize size) {
-  const engine::Vector2 area = ui::SafeAreaSize();
-  return ui::DpToCanvas(static_cast<float>(size.width)) <= area.x + 0.5f && ui::DpToCanvas(static_cast<float>(size.height)) <= area.y + 0.5f;
+  const engine::Vector2 area = ui::SafeAreaSize() * engine::ui::Canvas::ScaleFactor();
+  const float perDp = engine::Screen::PixelsPerDp();
+  return static_cast<float>(size.width) * perDp <= area.x + 0.5f && static_cast<float>(size.height) * perDp <= area.y + 0.5f;
 }
 
 AdsWindow* FindWindow() {

@@ -36,6 +36,7 @@ class AlertDialogWindow final : public engine::Component, public StandInWindow {
   void OnDestroy() override;
 
  private:
+  void Layout();
   engine::ui::RectTransform* _root = nullptr;
   engine::ui::RectTransform* _safeArea = nullptr;  // where the card sits
   engine::ui::RectTransform* _card = nullptr;

@@ -53,6 +53,21 @@ void RatingWindow::Awake() {
   stage.Register(this);
 }
 
+// The prompt in dp, fitted to the screen as it is now: the answers stacked, each a finger's height.
+void RatingWindow::Layout() {
+  ui::FitSafeArea(*_safeArea);
+  const float width = ui::DialogWidthDp(320);
+  ui::PlaceDp(*_card, {0, 0}, {width, 336});
+  ui::PlaceDp(*_title->GetSceneObject().GetComponent<engine::ui::RectTransform>(), {0, -20}, {width - 40, 30});
+  ui::PlaceDp(*_message->GetSceneObject().GetComponent<engine::ui::RectTransform>(), {0, -58}, {width - 40, 80});
+  for (int i = 0; i < CHOICES; ++i) {
+    ui::PlaceDp(*_buttons[i], {0, 16 + 56 * static_cast<float>(CHOICES - 1 - i)}, {width - 40, 48});
+    _labels[i]->SetFontSize(ui::DpToCanvas(16));
+  }
+  _title->SetFontSize(ui::DpToCanvas(20));
+  _message->SetFontSize(ui::DpToCanvas(15));
+}
+
 void RatingWindow::OnDestroy() {
   if (StandInStage* stage = GetComponent<StandInStage>()) stage->Unregister(this);
 }
@@ -67,12 +82,7 @@ void RatingWindow::Update() {
     _labels[1]->SetText(texts.postponeButton);
     _labels[2]->SetText(texts.rejectButton);
     _pressed = -1;
-    ui::FitSafeArea(*_safeArea);
-    const float width = ui::DialogWidth(620);
-    _card->SetSizeDelta({width, 620});
-    _title->GetSceneObject().GetComponent<engine::ui::RectTransform>()->SetSizeDelta({width - 60, 56});
-    _message->GetSceneObject().GetComponent<engine::ui::RectTransform>()->SetSizeDelta({width - 80, 150});
-    for (engine::ui::RectTransform* button : _buttons) button->SetSizeDelta({width - 80, 84});
+    Layout();
   }
   _showing = showing;
   if (!showing) _pressed = -1;

@@ -35,6 +35,7 @@ class RatingWindow final : public engine::Component, public StandInWindow {
   void OnDestroy() override;
 
  private:
+  void Layout();
   static constexpr int CHOICES = 3;
   engine::ui::RectTransform* _root = nullptr;
   engine::ui::RectTransform* _safeArea = nullptr;  // where the card sits
