@@ -81,6 +81,8 @@ std::string ProgramUsage() {
          "  --ads MODE            the stand-in ads network: fill (default), nofill, slow or never\n"
          "  --screenshot F:FILE   write frame F as a PNG to FILE (may be given more than once)\n"
          "  --report FILE         write a JSON summary: runs, best, frame rate, start-up time, ...\n"
+         "  --targets FILE        keep FILE up to date with where the buttons on screen are (JSON,\n"
+         "                        for test drivers that touch the game with real input events)\n"
          "  --help                this text\n";
 }
 
@@ -115,6 +117,8 @@ ParseResult ParseProgramOptions(const std::vector<std::string>& args) {
       o.screenshots.push_back(shot);
     } else if (flag == "--report") {
       if (!value(o.reportFile) || o.reportFile.empty()) return fail("--report needs a file");
+    } else if (flag == "--targets") {
+      if (!value(o.targetsFile) || o.targetsFile.empty()) return fail("--targets needs a file");
     } else if (flag == "--autoplay") {
       o.autoplay = true;
     } else if (flag == "--runs") {

@@ -29,6 +29,7 @@ struct ProgramOptions {
   bool offscreen = false;
   std::vector<ScreenshotRequest> screenshots;
   std::string reportFile;
+  std::string targetsFile;  // kept up to date with where the buttons on screen are
   int runs = 1;  // with autoplay: runs to play, 1..MAX_RUNS
   int64_t frames = -1;  // -1: until the app quits
   std::optional<uint64_t> seed;

@@ -90,6 +90,10 @@ void AdsWindow::Place(const Banner& banner) {
   banner.frame->SetSizeDelta({ui::DpToCanvas(static_cast<float>(banner.size.width)), ui::DpToCanvas(static_cast<float>(banner.size.height))});
   banner.frame->SetAnchoredPosition({0, 0});
   banner.mark->SetFontSize(ui::DpToCanvas(10));
+  // The mark sits just inside the frame's corner, clear of its edge.
+  auto* mark = banner.mark->GetSceneObject().GetComponent<engine::ui::RectTransform>();
+  mark->SetOffsetMin({ui::DpToCanvas(4), 0});
+  mark->SetOffsetMax({0, -ui::DpToCanvas(2)});
   banner.caption->SetFontSize(ui::DpToCanvas(banner.size.height >= 100 ? 24.0f : 14.0f));
 }
 
