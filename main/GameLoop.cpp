@@ -173,7 +173,7 @@ RunReport RunGameLoop(engine::Engine& engine, engine::ScreenBackend* screen, con
     }
     if (targets) {
       std::string error;
-      if (!targets->Update(game.Moment(), engine::Screen::Width(), engine::Screen::Height(), &error)) {
+      if (!targets->Update(game.Moment(), engine::Screen::Width(), engine::Screen::Height(), engine::Screen::Dpi(), &error)) {
         report.failures.push_back(error);
         targets.reset();
       }

@@ -15,14 +15,16 @@ void AppendNumber(std::string& out, double value) {
 }
 }  // namespace
 
-bool TargetsFile::Update(const char* moment, int screenWidth, int screenHeight, std::string* error) {
+bool TargetsFile::Update(const char* moment, int screenWidth, int screenHeight, float dpi, std::string* error) {
   _targets.Collect();
   // The names are the game's own (letters and underscores): nothing to escape.
   _text = "{\"moment\": \"";
   _text += moment;
   _text += "\", \"window\": \"";
   _text += _targets.Window();
-  _text += "\", \"screen\": [" + std::to_string(screenWidth) + ", " + std::to_string(screenHeight) + "], \"targets\": {";
+  _text += "\", \"screen\": [" + std::to_string(screenWidth) + ", " + std::to_string(screenHeight) + "], \"dpi\": ";
+  AppendNumber(_text, dpi);
+  _text += ", \"targets\": {";
   const float height = static_cast<float>(screenHeight);
   for (std::size_t i = 0; i < _targets.Count(); ++i) {
     const ScreenTarget& t = _targets.At(i);

@@ -15,8 +15,9 @@ packages=(
 )
 case "$set_name" in
   play) ;;
-  # Tests, benchmarks and the fuzzer; the browser build (emscripten) and its tests (chromium).
-  all) packages+=(clang-14 libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev emscripten chromium brotli) ;;
+  # Tests, benchmarks and the fuzzer; the browser build (emscripten) and its tests (chromium);
+  # the window tests' private X display and its real input events (xvfb, xdotool).
+  all) packages+=(clang-14 libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev emscripten chromium brotli xvfb xdotool) ;;
   *)
     echo "snowlark: install-deps.sh takes \"play\" or \"all\", not \"$set_name\"" >&2
     exit 2
