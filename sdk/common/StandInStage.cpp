@@ -29,6 +29,9 @@ void StandInStage::Awake() {
   engine::ui::RectTransform* rect = engine::ui::CreateUiObject("StandInCanvas", &GetTransform());
   _canvas = rect->GetSceneObject().AddComponent<engine::ui::Canvas>();
   _canvas->SetSortOrder(SORT_ORDER);
+  // The first child, so drawn first: below every window the stand-ins add later.
+  _bannerLayer = engine::ui::CreateUiObject("BannerLayer", &_canvas->GetTransform());
+  _bannerLayer->Stretch();
   // The windows do their own hit tests on the input they take; the game's raycasts pass by.
   _canvas->SetIgnoresRaycasts(true);
   engine::Engine::Current().AddFrameStep(engine::FrameStage::Input, this);
@@ -43,6 +46,7 @@ void StandInStage::OnDestroy() {
 }
 
 engine::Transform& StandInStage::CanvasRoot() const { return _canvas->GetTransform(); }
+engine::Transform& StandInStage::BannerLayer() const { return _bannerLayer->GetTransform(); }
 
 void StandInStage::Register(StandInWindow* window) {
   if (std::find(_windows.begin(), _windows.end(), window) == _windows.end()) _windows.push_back(window);

@@ -15,7 +15,8 @@
 
 namespace engine::ui {
 class Canvas;
-}
+class RectTransform;
+}  // namespace engine::ui
 
 namespace sdk {
 
@@ -37,6 +38,9 @@ class StandInStage final : public engine::Component, public engine::FrameStep {
     return *GetSceneObject().AddComponent<T>();
   }
   engine::Transform& CanvasRoot() const;
+  // Under every window, whenever it was made: the banners, which the system's dialogs and the
+  // full-screen adverts cover as a phone's own windows do.
+  engine::Transform& BannerLayer() const;
 
   void Register(StandInWindow* window);
   void Unregister(StandInWindow* window);
@@ -56,6 +60,7 @@ class StandInStage final : public engine::Component, public engine::FrameStep {
 
  private:
   engine::ui::Canvas* _canvas = nullptr;
+  engine::ui::RectTransform* _bannerLayer = nullptr;
   std::vector<StandInWindow*> _windows;  // in the order they came; later ones on top
   StandInInputRouter _router;
   bool _registered = false;

@@ -152,7 +152,7 @@ void AdsWindow::BuildRewardedVideo() {
 
 void AdsWindow::Awake() {
   StandInStage& stage = *GetComponent<StandInStage>();
-  _bannerArea = ui::SafeAreaRect("AdBannerArea", &stage.CanvasRoot());
+  _bannerArea = ui::SafeAreaRect("AdBannerArea", &stage.BannerLayer());
   _banner = MakeBanner("AdBanner", AdSize::Banner(), "Advertisement · 320 × 50");
   _rectangle = MakeBanner("AdRectangle", AdSize::MediumRectangle(), "Advertisement\n300 × 250");
   _fullScreen = MakeFullScreen("AdInterstitial", "Interstitial advertisement", "Close it to go back to the game");

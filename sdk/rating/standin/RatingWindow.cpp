@@ -57,9 +57,9 @@ void RatingWindow::Awake() {
 void RatingWindow::Layout() {
   ui::FitSafeArea(*_safeArea);
   const float width = ui::DialogWidthDp(320);
-  ui::PlaceDp(*_card, {0, 0}, {width, 336});
+  ui::PlaceDp(*_card, {0, 0}, {width, 300});
   ui::PlaceDp(*_title->GetSceneObject().GetComponent<engine::ui::RectTransform>(), {0, -20}, {width - 40, 30});
-  ui::PlaceDp(*_message->GetSceneObject().GetComponent<engine::ui::RectTransform>(), {0, -58}, {width - 40, 80});
+  ui::PlaceDp(*_message->GetSceneObject().GetComponent<engine::ui::RectTransform>(), {0, -58}, {width - 40, 64});
   for (int i = 0; i < CHOICES; ++i) {
     ui::PlaceDp(*_buttons[i], {0, 16 + 56 * static_cast<float>(CHOICES - 1 - i)}, {width - 40, 48});
     _labels[i]->SetFontSize(ui::DpToCanvas(16));
