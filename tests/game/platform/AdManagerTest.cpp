@@ -44,11 +44,11 @@ class AdManagerTest : public gametest::PlatformFixture {
     Network().Snapshot(state);
     return state;
   }
-  // Taps the interstitial's close button as a player would.
+  // Taps the interstitial's close button as a player would: down for a few frames, then up.
   void TapClose() {
     engine::Rect close;
     ASSERT_TRUE(sdk::ads::standin::AdsWindow::InterstitialCloseButton(close));
-    h->Tap({close.x + close.width / 2, close.y + close.height / 2});
+    h->Tap({close.x + close.width / 2, close.y + close.height / 2}, 5);
   }
   AdManager* ads = nullptr;
 };

@@ -39,7 +39,7 @@ class QuitDialogTest : public gametest::PlatformFixture {
   void TapButton(int32_t which) {
     engine::Rect r;
     ASSERT_TRUE(AlertDialogWindow::ButtonRect(which, r));
-    h->Tap({r.x + r.width / 2, r.y + r.height / 2});
+    h->Tap({r.x + r.width / 2, r.y + r.height / 2}, 6);
     ASSERT_TRUE(JavaVm::Instance().WaitUiThreadIdle());
     h->Step(2);
   }
@@ -97,7 +97,7 @@ TEST_F(QuitDialogTest, YesQuitsAtTheNextCheck) {
   EXPECT_FALSE(h->GetEngine().IsQuitRequested());  // QuitCheck with the dialog open does nothing
   engine::Rect r;
   ASSERT_TRUE(AlertDialogWindow::ButtonRect(sdk::android::standin::BUTTON_POSITIVE, r));
-  h->Tap({r.x + r.width / 2, r.y + r.height / 2});
+  h->Tap({r.x + r.width / 2, r.y + r.height / 2}, 6);
   ASSERT_TRUE(JavaVm::Instance().WaitUiThreadIdle());
   EXPECT_TRUE(AndroidEscape::IsApplicationQuit());
   EXPECT_FALSE(AndroidEscape::IsDialogOpen());

@@ -93,13 +93,18 @@ TEST(StandInInputRouterTest, AWindowThatGoesMidPressIsForgottenAndTheBackKeyGoes
   EXPECT_EQ(over.log, Log{"down"});
   EXPECT_EQ(under.log, Log{}) << "the window beneath got the rest of a press not its own";
 
+  // Backspace, or Escape (Android's back): the topmost modal window's, and not the game's.
   windows.push_back(&over);
-  f.input.BeginFrame();
-  f.input.PressKey(engine::KeyCode::Backspace);
-  router.Step(f.input, windows);
-  EXPECT_EQ(over.log, (Log{"down", "back"}));
-  EXPECT_FALSE(f.input.KeyDown(engine::KeyCode::Backspace)) << "the game saw the key the window took";
-  EXPECT_TRUE(f.input.DeviceKeyDown(engine::KeyCode::Backspace));
+  for (engine::KeyCode key : {engine::KeyCode::Backspace, engine::KeyCode::Escape}) {
+    f.input.BeginFrame();
+    f.input.PressKey(key);
+    router.Step(f.input, windows);
+    EXPECT_FALSE(f.input.KeyDown(key)) << "the game saw the key the window took";
+    EXPECT_TRUE(f.input.DeviceKeyDown(key));
+    f.input.ReleaseKey(key);
+  }
+  EXPECT_EQ(over.log, (Log{"down", "back", "back"}));
+  EXPECT_EQ(under.log, Log{});
 }
 
 }  // namespace
