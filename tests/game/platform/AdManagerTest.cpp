@@ -73,16 +73,7 @@ class EventLog {
   std::vector<std::string> _events;
 };
 
-// Counts the frames in which the game beneath saw the pointer held.
-class PointerProbe : public engine::Component {
- public:
-  int heldFrames = 0;
-
- protected:
-  void Update() override {
-    if (engine::Input::GetMouseButton(0)) ++heldFrames;
-  }
-};
+using gametest::PointerProbe;
 
 using Strings = std::vector<std::string>;
 

@@ -36,16 +36,7 @@ using sdk::rating::standin::RatingWindow;
 
 namespace {
 
-// Counts the frames in which the game beneath saw the pointer held.
-class PointerProbe : public engine::Component {
- public:
-  int heldFrames = 0;
-
- protected:
-  void Update() override {
-    if (engine::Input::GetMouseButton(0)) ++heldFrames;
-  }
-};
+using gametest::PointerProbe;
 
 engine::Vector2 Centre(const engine::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
