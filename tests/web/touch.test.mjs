@@ -4,10 +4,11 @@
 // panels, the run and its pause menu, the result, the full-screen advert after the second
 // result, the advert a tapped banner opens, and the rating prompt; at pixel ratios 1, 2.6 and 3
 // (the last two on a phone with a notch and a home bar), with the adverts at their size in CSS
-// pixels inside the safe area. Pictures of the adverts at ratio 3 go to out/web/.
+// pixels inside the safe area; a press that slides off a button before lifting lets it go.
+// Pictures of the adverts at ratio 3 go to out/web/.
 import assert from 'node:assert/strict';
 import { after, test } from 'node:test';
-import { gameState, measureScreenshot, newPage, openBrowser, personTap, phoneAt, startSite, targetBox, tapTarget, waitForState } from './support.mjs';
+import { gameState, measureScreenshot, newPage, openBrowser, phoneAt, startSite, targetBox, tapTarget, waitForState } from './support.mjs';
 
 const INSETS = { top: 47, bottom: 34, left: 0, right: 0 };  // an iPhone's notch and home bar, CSS pixels
 const open = [];
@@ -53,6 +54,19 @@ async function tap(page, name, pointer, holdMs = 120) {
 }
 
 const windowIs = (name) => (s) => s.window === name;
+
+// A finger down on the middle of `box`, held, slid 200 CSS px down off it, and lifted there.
+async function slideOff(page, box) {
+  const cdp = await page.context().newCDPSession(page);
+  const x = (box[0] + box[2]) / 2, y = (box[1] + box[3]) / 2;
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+  await page.waitForTimeout(120);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y: y + 200, id: 1 }] });
+  await page.waitForTimeout(120);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+  await page.waitForTimeout(500);
+}
 
 // The banner sizes are the ads network's, in dp: one CSS pixel each on a page.
 function expectAdvertsInPlace(state, what) {
@@ -103,8 +117,11 @@ test('ratio 1: a whole session by touch and mouse, through every window a player
   await waitForState(page, (s) => s.moment === 'run', 'the second run', 30000);
   await waitForState(page, (s) => s.moment === 'result', 'the second result', 120000);
 
-  // After the second result the full-screen advert comes; a real tap on its close button closes it.
+  // After the second result the full-screen advert comes. A press that slides off its close button
+  // before lifting lets it go, as the game's own buttons do; a real tap on it closes it.
   await waitForState(page, windowIs('interstitial'), 'the full-screen advert', 10000);
+  await slideOff(page, await settled(page, 'advert_close'));
+  assert.equal((await gameState(page)).window, 'interstitial', 'a press let go off the close button closed the advert');
   await tap(page, 'advert_close', 'touch', 150);
   await waitForState(page, windowIs(''), 'the advert closed by a tap', 5000);
 
@@ -164,25 +181,3 @@ for (const ratio of [2.6, 3]) {
     assert.deepEqual(page.problems, []);
   });
 }
-
-// A tap that lifts off the button lets it go, as the game's own buttons do.
-test('ratio 1: a press that slides off the close button before lifting leaves the advert up', async () => {
-  const page = await openPhone(1, null);
-  await waitForState(page, (s) => s.moment === 'title' && !s.fading, 'the title', 90000);
-  await tap(page, 'start', 'touch');
-  await waitForState(page, (s) => s.moment === 'result', 'the first result', 120000);
-  await tap(page, 'result_retry', 'touch');
-  await waitForState(page, windowIs('interstitial'), 'the full-screen advert', 180000);
-  const box = await settled(page, 'advert_close');
-  const cdp = await page.context().newCDPSession(page);
-  const x = (box[0] + box[2]) / 2, y = (box[1] + box[3]) / 2;
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
-  await page.waitForTimeout(120);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y: y + 200, id: 1 }] });
-  await page.waitForTimeout(120);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await page.waitForTimeout(500);
-  assert.equal((await gameState(page)).window, 'interstitial', 'a press let go off the close button closed the advert');
-  await personTap(page, { x, y }, { pointer: 'touch', holdMs: 100, frames: 3 });
-  await waitForState(page, windowIs(''), 'the advert closed by the next tap', 5000);
-});
