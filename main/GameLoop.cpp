@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "FixedHistogram.h"
+#include "TargetsFile.h"
+#include "engine/app/Application.h"
 #include "engine/core/Lifetime.h"
 #include "engine/app/ScreenBackend.h"
 #include "engine/runtime/Engine.h"
@@ -56,6 +58,7 @@ class GameWatcher {
   bool OnTitle() const { return _title && _title->IsVisible(); }
   bool OnResult() const { return _scene && _scene->_resultView && _scene->_resultView->IsVisible(); }
   bool Fading() const { return FadeManager::Instance() && FadeManager::Instance()->IsProgress(); }
+  const char* Moment() const { return Running() ? "run" : OnResult() ? "result" : _scene ? "game" : OnTitle() ? "title" : "logo"; }
 
  private:
   const void* _seen = nullptr;
@@ -121,6 +124,9 @@ RunReport RunGameLoop(engine::Engine& engine, engine::ScreenBackend* screen, con
   double lastPresentTime = 0;
   RunFrameAllocations allocations;
 
+  std::unique_ptr<TargetsFile> targets;
+  if (!options.targetsFile.empty()) targets = std::make_unique<TargetsFile>(options.targetsFile);
+
   WatchLayout(engine);
   const auto start = std::chrono::steady_clock::now();
   engine.Boot(FirstScenes());
@@ -166,6 +172,13 @@ RunReport RunGameLoop(engine::Engine& engine, engine::ScreenBackend* screen, con
         report.failures.push_back("no picture for " + shot + ": headless runs draw nothing");
       else
         report.failures.push_back("the picture " + shot + " of frame " + std::to_string(frame) + " could not be written");
+    }
+    if (targets) {
+      std::string error;
+      if (!targets->Update(game.Moment(), engine::Screen::Width(), engine::Screen::Height(), engine::Screen::Dpi(), &error)) {
+        report.failures.push_back(error);
+        targets.reset();
+      }
     }
     ++frame;
     if (setup.afterFrame) setup.afterFrame(engine, LoopProgress{frame, bot ? bot->RunScores().size() : 0, game.Running()});

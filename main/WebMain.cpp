@@ -4,7 +4,9 @@
 //
 // The page can ask the running game (window.snowlark):
 //   report()  the same figures as the desktop's --report, as an object
-//   state()   what is on screen now, the runner's lane, and whether the bot has finished
+//   state()   what is on screen now, the runner's lane, whether the bot has finished, the window
+//             above the game (window) and where each button a player could tap is (targets:
+//             name to [left, top, right, bottom] in CSS pixels of the page)
 //   freeze(b) holds the game on the frame shown (true) or lets it go on (false)
 //   musicVolume(v) sets the music's volume (0..1) for now, as the options' slider does, unsaved
 //   timeFrames(b) times each frame's update and render (as the debug overlay does), shown by state()
@@ -37,6 +39,7 @@
 #include "game/app/GameSetup.h"
 #include "game/app/ProgramOptions.h"
 #include "game/debug/AutoPlayer.h"
+#include "game/debug/ScreenTargets.h"
 #include "game/run/GameScene.h"
 #include "game/run/Player.h"
 #include "game/services/SaveData.h"
@@ -216,8 +219,19 @@ std::string StateJson() {
     j["made_clips"] = clips;
   }
   const engine::ScreenMetrics screen = game.platform->Screen();
-  j["screen"] = {{"width", screen.width}, {"height", screen.height},
+  j["screen"] = {{"width", screen.width}, {"height", screen.height}, {"dpi", screen.dpi},
                  {"safe_area", {screen.safeArea.x, screen.safeArea.y, screen.safeArea.width, screen.safeArea.height}}};
+  // Buttons in the page's CSS pixels, from the top-left, as a test driver's touches take them.
+  static snowlark::ScreenTargets targets;
+  targets.Collect();
+  j["window"] = targets.Window();
+  const double toCss = game.platform->CssWidth() > 0 ? game.platform->CssWidth() / screen.width : 1.0;
+  nlohmann::ordered_json places = nlohmann::ordered_json::object();
+  for (std::size_t i = 0; i < targets.Count(); ++i) {
+    const engine::Rect& r = targets.At(i).pixels;
+    places[targets.At(i).name] = {r.x * toCss, (screen.height - r.YMax()) * toCss, r.XMax() * toCss, (screen.height - r.y) * toCss};
+  }
+  j["targets"] = places;
   return j.dump();
 }
 

@@ -106,6 +106,7 @@ int RunHeadless(const snowlark::ProgramOptions& options, const std::string& asse
   config.screen.height = options.height;
   config.screen.safeArea = options.safeArea.value_or(
       engine::Rect{0, 0, static_cast<float>(options.width), static_cast<float>(options.height)});
+  if (options.dpi) config.screen.dpi = *options.dpi;
   config.platform = PlatformOf(options);
   config.language = engine::LanguageFromCode(options.language.empty() ? "en" : options.language);
   config.dataPath = DataFolderFor(options);
@@ -133,6 +134,7 @@ std::optional<int> RunDesktop(const snowlark::ProgramOptions& options, const std
   sdl.runtime = PlatformOf(options);
   if (!options.language.empty()) sdl.language = engine::LanguageFromCode(options.language);
   sdl.safeArea = options.safeArea;
+  sdl.dpi = options.dpi;
   sdl.dataPath = DataFolderFor(options);
   if (sdl.dataPath.empty()) return 1;
   sdl.assetsPath = assets;

@@ -19,11 +19,18 @@ enum class SystemLanguage { Unknown, English, Japanese, French, German, Spanish,
 SystemLanguage LanguageFromCode(const std::string& code);
 const char* RuntimePlatformName(RuntimePlatform platform);
 
+// A density-independent pixel (dp) is a pixel of a 160-dpi screen: what phones size their
+// system's parts in (a banner of 320 x 50 dp, a 48 dp button). On a page it is one CSS pixel.
+inline constexpr float DP_REFERENCE_DPI = 160.0f;
+
 struct ScreenMetrics {
   int width = 750;
   int height = 1334;
   Rect safeArea{0, 0, 750, 1334};  // pixels, origin bottom-left
+  // The screen's density as the backend knows it: the display's own on a desktop or a phone,
+  // 160 x devicePixelRatio on a page.
   float dpi = 326;
+  float PixelsPerDp() const { return dpi > 0 ? dpi / DP_REFERENCE_DPI : 1.0f; }
 };
 
 class Platform {

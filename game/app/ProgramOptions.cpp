@@ -74,11 +74,15 @@ std::string ProgramUsage() {
          "  --data-dir DIR        where the save file lives\n"
          "  --size WxH            screen size in pixels (default 750x1334)\n"
          "  --safe-area X,Y,W,H   safe area in pixels, origin bottom-left\n"
+         "  --dpi N               screen density in dots per inch (160 is 1 pixel per dp; default:\n"
+         "                        the display's, 160 offscreen, 326 headless)\n"
          "  --lang CODE           system language, e.g. en or ja\n"
          "  --platform NAME       android or desktop (chooses the back key)\n"
          "  --ads MODE            the stand-in ads network: fill (default), nofill, slow or never\n"
          "  --screenshot F:FILE   write frame F as a PNG to FILE (may be given more than once)\n"
          "  --report FILE         write a JSON summary: runs, best, frame rate, start-up time, ...\n"
+         "  --targets FILE        keep FILE up to date with where the buttons on screen are (JSON,\n"
+         "                        for test drivers that touch the game with real input events)\n"
          "  --help                this text\n";
 }
 
@@ -113,6 +117,8 @@ ParseResult ParseProgramOptions(const std::vector<std::string>& args) {
       o.screenshots.push_back(shot);
     } else if (flag == "--report") {
       if (!value(o.reportFile) || o.reportFile.empty()) return fail("--report needs a file");
+    } else if (flag == "--targets") {
+      if (!value(o.targetsFile) || o.targetsFile.empty()) return fail("--targets needs a file");
     } else if (flag == "--autoplay") {
       o.autoplay = true;
     } else if (flag == "--runs") {
@@ -136,6 +142,11 @@ ParseResult ParseProgramOptions(const std::vector<std::string>& args) {
       engine::Rect r;
       if (!value(v) || !ParseRect(v, r)) return fail("--safe-area needs X,Y,WIDTH,HEIGHT in pixels");
       o.safeArea = r;
+    } else if (flag == "--dpi") {
+      double dpi = 0;
+      if (!value(v) || !ParseDouble(v, dpi) || dpi < ProgramOptions::MIN_DPI || dpi > ProgramOptions::MAX_DPI)
+        return fail("--dpi needs dots per inch from 60 to 1000, e.g. 480 for three pixels a dp");
+      o.dpi = static_cast<float>(dpi);
     } else if (flag == "--lang") {
       if (!value(o.language) || o.language.empty()) return fail("--lang needs a language code, e.g. en or ja");
     } else if (flag == "--platform") {

@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/platform/AndroidEscape.h"
 #include "game/services/SaveData.h"
 #include "engine/ui/UIElementManager.h"
 #include "game/ui/DecideSound.h"
@@ -47,7 +48,9 @@ void TitleView::AcceptControl(bool enable) {
 }
 
 bool TitleView::OnBackButtonPressed() {
-  if (!_listener) return false;
+  // A page cannot quit: there the key is not the title's, and the browser's own back stays the
+  // browser's.
+  if (!_listener || !AndroidEscape::QuitExists()) return false;
   _listener->OnButtonClickExit();
   return true;
 }

@@ -158,3 +158,57 @@ export async function touchDown(page, x, y) {
 export function centre(box) {
   return { x: (box[0] + box[2]) / 2, y: (box[1] + box[3]) / 2 };
 }
+
+// A device with its own pixel ratio (the phone's screen otherwise).
+export function phoneAt(deviceScaleFactor) {
+  return { ...PHONE, deviceScaleFactor };
+}
+
+// One CDP session a page, for the input events a person's finger or mouse makes.
+const sessions = new WeakMap();
+async function cdpFor(page) {
+  if (!sessions.has(page)) sessions.set(page, await page.context().newCDPSession(page));
+  return sessions.get(page);
+}
+
+// Where a button a player could tap is now (CSS pixels: [left, top, right, bottom]), from the
+// game's own account of its screen; null when it is not there.
+export async function targetBox(page, name) {
+  const state = await gameState(page);
+  return (state && state.targets && state.targets[name]) || null;
+}
+
+// A person's tap: the finger (pointer 'touch') or the left mouse button (pointer 'mouse') goes
+// down at `point`, stays down for `holdMs` of real time and at least `frames` of the game's own
+// frames, and lifts where it went down: a press, frames without any event, a release.
+export async function personTap(page, point, { pointer = 'touch', holdMs = 120, frames = 3 } = {}) {
+  const cdp = await cdpFor(page);
+  const { x, y } = point;
+  const framesBefore = (await gameState(page)).frames;
+  if (pointer === 'touch') {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1, radiusX: 6, radiusY: 6, force: 1 }] });
+  } else {
+    await cdp.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y, button: 'none' });
+    await cdp.send('Input.dispatchMouseEvent', { type: 'mousePressed', x, y, button: 'left', buttons: 1, clickCount: 1 });
+  }
+  const start = Date.now();
+  let held = 0;
+  for (;;) {
+    held = (await gameState(page)).frames - framesBefore;
+    if (Date.now() - start >= holdMs && held >= frames) break;
+    await page.waitForTimeout(10);
+  }
+  if (pointer === 'touch') {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  } else {
+    await cdp.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x, y, button: 'left', buttons: 0, clickCount: 1 });
+  }
+  return { heldMs: Date.now() - start, heldFrames: held };
+}
+
+// Taps the named target as a person does; fails when it is not on screen.
+export async function tapTarget(page, name, options = {}) {
+  const box = await targetBox(page, name);
+  if (!box) throw new Error(`no "${name}" to tap; the screen has ${JSON.stringify((await gameState(page)).targets)}`);
+  return personTap(page, centre(box), options);
+}

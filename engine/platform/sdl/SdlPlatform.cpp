@@ -211,7 +211,10 @@ void SdlPlatform::ReadSizes() {
   float dpi = 0;
   const int display = std::max(SDL_GetWindowDisplayIndex(_window), 0);
   const float pixelRatio = _windowWidth > 0 ? static_cast<float>(_screen.width) / static_cast<float>(_windowWidth) : 1.0f;
-  if (SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi <= 0) dpi = 96.0f * pixelRatio;
+  if (_options.dpi)
+    dpi = *_options.dpi;
+  else if (_options.offscreen || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || !(dpi > 0))
+    dpi = DP_REFERENCE_DPI * pixelRatio;  // one window point for each dp
   _screen.dpi = dpi;
   _input.SetViewport(_windowWidth, _windowHeight, _screen.width, _screen.height);
 }

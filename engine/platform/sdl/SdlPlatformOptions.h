@@ -28,6 +28,9 @@ struct SdlPlatformOptions {
   std::optional<SystemLanguage> language;
   // Pixels, origin bottom-left. Empty: the whole screen, following the window's size.
   std::optional<Rect> safeArea;
+  // The screen's density in dots per inch. Empty: the display's own, or 160 per window point
+  // when the display does not say (an offscreen frame has no display).
+  std::optional<float> dpi;
   // Empty: SDL's per-user folder, PREF_ORGANISATION/PREF_APP.
   std::string dataPath;
   std::string assetsPath = "assets";

@@ -141,8 +141,9 @@ void WebPlatform::ReadSizes() {
   const float top = px(insets[0]), right = px(insets[1]), bottom = px(insets[2]), left = px(insets[3]);
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   _screen.safeArea = Rect{std::min(left, w), std::min(bottom, h), std::max(0.0f, w - left - right), std::max(0.0f, h - top - bottom)};
-  // CSS pixels are 1/96 inch by definition; a phone's physical density is not exposed.
-  _screen.dpi = static_cast<float>(96.0 * _pixelRatio);
+  // A phone's physical density is not exposed, but a CSS pixel is what a phone's system calls a
+  // density-independent pixel: its parts (a 320 x 50 banner) are that many CSS pixels.
+  _screen.dpi = static_cast<float>(DP_REFERENCE_DPI * _pixelRatio);
   _input.SetViewport(static_cast<float>(cssWidth), static_cast<float>(cssHeight), width, height);
 }
 

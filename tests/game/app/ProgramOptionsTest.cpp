@@ -9,7 +9,7 @@ namespace {
 TEST(ProgramOptionsTest, UnderstandsTheFlags) {
   auto r = ParseProgramOptions({"--headless", "--autoplay", "--runs", "3", "--frames", "600", "--seed", "42", "--fixed-dt", "0.02", "--data-dir", "/tmp/x",
                                 "--size", "1080x2340", "--safe-area", "0,102,1080,2130", "--lang", "ja", "--platform", "android",
-                                "--ads", "never", "--offscreen", "--screenshot", "30:out/logo.png", "--screenshot", "0:a:b.png", "--report", "r.json"});
+                                "--ads", "never", "--dpi", "480", "--offscreen", "--screenshot", "30:out/logo.png", "--screenshot", "0:a:b.png", "--report", "r.json", "--targets", "t.json"});
   ASSERT_EQ(r.error, "");
   const auto& o = r.options;
   EXPECT_TRUE(o.headless);
@@ -26,12 +26,14 @@ TEST(ProgramOptionsTest, UnderstandsTheFlags) {
   EXPECT_EQ(o.language, "ja");
   EXPECT_EQ(o.platform, "android");
   EXPECT_EQ(o.ads, "never");
+  EXPECT_EQ(o.dpi, 480.0f);
   EXPECT_TRUE(o.offscreen);
   ASSERT_EQ(o.screenshots.size(), 2u);
   EXPECT_EQ(o.screenshots[0].frame, 30);
   EXPECT_EQ(o.screenshots[0].file, "out/logo.png");
   EXPECT_EQ(o.screenshots[1].file, "a:b.png");
   EXPECT_EQ(o.reportFile, "r.json");
+  EXPECT_EQ(o.targetsFile, "t.json");
 }
 
 TEST(ProgramOptionsTest, RejectsWhatItCannotUse) {
@@ -47,6 +49,7 @@ TEST(ProgramOptionsTest, RejectsWhatItCannotUse) {
       {"--safe-area", "0,0,751,1334"}, {"--safe-area", "0,1,750,1334"}, {"--size", "100x100", "--safe-area", "0,0,750,1334"},
       {"--runs", "10000001"}, {"--runs", "99999999999"}, {"--frames", "99999999999999999999"},
       {"--ads"},             {"--ads", "sometimes"},
+      {"--targets"},         {"--dpi"},             {"--dpi", "0"},         {"--dpi", "-160"},     {"--dpi", "nan"},  {"--dpi", "1e9"}, {"--dpi", "3x"},
   };
   for (const auto& args : bad) {
     auto r = ParseProgramOptions(args);
@@ -68,7 +71,7 @@ TEST(ProgramOptionsTest, LongSessionsAndTheWholeScreenAreAccepted) {
 TEST(ProgramOptionsTest, UsageListsEveryFlag) {
   std::string usage = snowlark::ProgramUsage();
   for (const char* flag : {"--headless", "--autoplay", "--runs", "--frames", "--seed", "--fixed-dt", "--data-dir", "--size", "--safe-area", "--lang",
-                           "--platform", "--ads", "--offscreen", "--screenshot", "--report", "--help"})
+                           "--platform", "--ads", "--dpi", "--offscreen", "--screenshot", "--report", "--targets", "--help"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

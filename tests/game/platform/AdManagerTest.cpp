@@ -44,11 +44,11 @@ class AdManagerTest : public gametest::PlatformFixture {
     Network().Snapshot(state);
     return state;
   }
-  // Taps the interstitial's close button as a player would.
+  // Taps the interstitial's close button as a player would: down for a few frames, then up.
   void TapClose() {
     engine::Rect close;
     ASSERT_TRUE(sdk::ads::standin::AdsWindow::InterstitialCloseButton(close));
-    h->Tap({close.x + close.width / 2, close.y + close.height / 2});
+    h->Tap({close.x + close.width / 2, close.y + close.height / 2}, 5);
   }
   AdManager* ads = nullptr;
 };
@@ -73,16 +73,7 @@ class EventLog {
   std::vector<std::string> _events;
 };
 
-// Counts the frames in which the game beneath saw the pointer held.
-class PointerProbe : public engine::Component {
- public:
-  int heldFrames = 0;
-
- protected:
-  void Update() override {
-    if (engine::Input::GetMouseButton(0)) ++heldFrames;
-  }
-};
+using gametest::PointerProbe;
 
 using Strings = std::vector<std::string>;
 

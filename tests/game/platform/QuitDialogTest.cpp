@@ -39,7 +39,7 @@ class QuitDialogTest : public gametest::PlatformFixture {
   void TapButton(int32_t which) {
     engine::Rect r;
     ASSERT_TRUE(AlertDialogWindow::ButtonRect(which, r));
-    h->Tap({r.x + r.width / 2, r.y + r.height / 2});
+    h->Tap({r.x + r.width / 2, r.y + r.height / 2}, 6);
     ASSERT_TRUE(JavaVm::Instance().WaitUiThreadIdle());
     h->Step(2);
   }
@@ -97,7 +97,7 @@ TEST_F(QuitDialogTest, YesQuitsAtTheNextCheck) {
   EXPECT_FALSE(h->GetEngine().IsQuitRequested());  // QuitCheck with the dialog open does nothing
   engine::Rect r;
   ASSERT_TRUE(AlertDialogWindow::ButtonRect(sdk::android::standin::BUTTON_POSITIVE, r));
-  h->Tap({r.x + r.width / 2, r.y + r.height / 2});
+  h->Tap({r.x + r.width / 2, r.y + r.height / 2}, 6);
   ASSERT_TRUE(JavaVm::Instance().WaitUiThreadIdle());
   EXPECT_TRUE(AndroidEscape::IsApplicationQuit());
   EXPECT_FALSE(AndroidEscape::IsDialogOpen());
@@ -138,6 +138,34 @@ TEST_F(AndroidQuitDialogTest, EscapeIsTheBackKey) {
   ASSERT_TRUE(JavaVm::Instance().WaitUiThreadIdle());
   h->Step(2);
   EXPECT_EQ(Dialogs(), 1u);
+}
+
+// A page cannot quit: on the web the back key on the title opens no dialog, and nothing else
+// takes it (the title stays, the sound of a button is not played).
+class WebQuitDialogTest : public QuitDialogTest {
+ protected:
+  static engine::testing::HarnessOptions Web() {
+    engine::testing::HarnessOptions o = gametest::GameOptions();
+    o.platform = engine::RuntimePlatform::Web;
+    return o;
+  }
+  WebQuitDialogTest() : QuitDialogTest(Web()) {}
+};
+
+TEST_F(WebQuitDialogTest, TheBackKeyOnTheTitleOpensNoDialog) {
+  for (engine::KeyCode key : {engine::KeyCode::Backspace, engine::KeyCode::Escape}) {
+    h->PressKey(key);
+    h->Step();
+    ASSERT_TRUE(JavaVm::Instance().WaitUiThreadIdle());
+    h->Step(2);
+  }
+  EXPECT_EQ(Dialogs(), 0u);
+  EXPECT_FALSE(AndroidEscape::IsDialogOpen());
+  EXPECT_FALSE(AlertDialogWindow::Showing());
+  snowlark::TitleView* menu = gametest::Find<snowlark::TitleView>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->IsVisible());
+  EXPECT_FALSE(menu->OnBackButtonPressed()) << "the title took a key it does nothing with";
 }
 
 TEST(QuitDialogThreadTest, TheDialogCanOnlyBeBuiltOnTheUiThread) {

@@ -39,7 +39,7 @@ class RatingTest : public gametest::PlatformFixture {
   void Answer(Choice choice) {
     engine::Rect r;
     ASSERT_TRUE(RatingWindow::ButtonRect(choice, r));
-    h->Tap({r.x + r.width / 2, r.y + r.height / 2});
+    h->Tap({r.x + r.width / 2, r.y + r.height / 2}, 4);
     h->Step();
   }
   std::string File(const char* name) const { return h->DataDir() + "/" + name; }
