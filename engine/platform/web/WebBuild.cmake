@@ -18,14 +18,15 @@ foreach(lib nlohmann stb)
   file(CREATE_LINK /usr/include/${lib} ${web_third_party}/${lib} SYMBOLIC)
 endforeach()
 
-# Exceptions stay on: the save file's and the assets' readers report damage by throwing. The
-# routines' coroutines hand over to each other by tail calls (-mtail-call), but only they may:
-# clang 14 turns ordinary calls in tail position into wasm tail calls too, and one that passes
-# a struct by value then hands the callee a pointer into the caller's finished stack frame (the
-# snow tiles' colour came out black that way).
-set(web_compile_flags -fwasm-exceptions -mtail-call -fno-optimize-sibling-calls)
+# Exceptions stay on: the save file's and the assets' readers report damage by throwing. They are
+# Emscripten's JavaScript-based exceptions, not wasm's own (try/catch/throw instructions), and no
+# code is built with wasm tail calls (return_call): a browser that lacks either refuses to compile
+# the whole module, and phones keep older browsers for years. The routines' coroutines hand over to
+# each other by ordinary calls then, which only nest while routines end within one step.
+# scripts/check-wasm-features.sh (a ctest) fails the build's tests when such an instruction appears.
+set(web_compile_flags -fexceptions -mno-tail-call)
 add_compile_options(${web_compile_flags})
-add_link_options(${web_compile_flags})
+add_link_options(${web_compile_flags} -sDISABLE_EXCEPTION_CATCHING=0)
 
 # The browser's compiler is clang: the same warnings, in its spelling (g++ does not warn of
 # unused constants in C++, which builds without the debug overlay have).
