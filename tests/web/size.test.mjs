@@ -11,7 +11,7 @@ test('the page, the module and its data weigh at most 1.5 MB compressed', () => 
   const sizes = JSON.parse(readFileSync(join(SITE, 'sizes.json'), 'utf8'));
   const names = sizes.files.map((f) => f.file).sort();
   assert.deepEqual(names, ['index.html', 'manifest.webmanifest', 'page.js', 'snowlark.data', 'snowlark.js', 'snowlark.wasm', 'sw.js']);
-  for (const f of sizes.files) assert.equal(f.raw, readFileSync(join(SITE, f.file)).length, `${f.file} was measured as built`);
+  for (const f of sizes.files) assert.equal(f.raw, readFileSync(join(SITE, f.served)).length, `${f.file} was measured as built`);
   const brotli = sizes.files.reduce((sum, f) => sum + f.brotli, 0);
   assert.equal(brotli, sizes.total.brotli);
   assert.ok(brotli <= BUDGET_BYTES, `Brotli total ${brotli} bytes is over the budget of ${BUDGET_BYTES}`);

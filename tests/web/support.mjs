@@ -11,13 +11,14 @@ export const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 export const SITE = join(ROOT, 'build/web/www');
 export const SHOTS = join(ROOT, 'out/web');
 
-if (!existsSync(join(SITE, 'snowlark.wasm'))) {
+if (!existsSync(join(SITE, 'sizes.json'))) {
   throw new Error(`${SITE} has no built page: run \`make web\` first`);
 }
 
-// Serves the page below `prefix` on 127.0.0.1 and a port the system picks.
-export async function startSite(prefix = '/') {
-  const server = await serveSite(SITE, { prefix });
+// Serves the page below `prefix` on 127.0.0.1 and a port the system picks; `onResponse` hears of
+// every answer the server gives (see serve.mjs).
+export async function startSite(prefix = '/', onResponse = null) {
+  const server = await serveSite(SITE, { prefix, onResponse });
   const path = ('/' + prefix.replace(/^\/+|\/+$/g, '') + '/').replace('//', '/');
   return { url: `http://127.0.0.1:${server.address().port}${path}`, close: () => new Promise((done) => server.close(done)) };
 }

@@ -1,9 +1,11 @@
 # The browser build (Emscripten): the engine, the game and the web backend linked into
-# snowlark.js + snowlark.wasm + snowlark.data, then the page's own files beside them in
-# ${CMAKE_BINARY_DIR}/www. SDL, OpenSSL, the tests, the benchmarks and the tools' own targets are
+# snowlark.js + snowlark.wasm + snowlark.data in ${CMAKE_BINARY_DIR}/module, then the site in
+# ${CMAKE_BINARY_DIR}/www: those and the page's own files under hashed names, with their
+# compressed copies (web/tools/finish-site.mjs; docs/SERVING.md says how to serve them). SDL, OpenSSL, the tests, the benchmarks and the tools' own targets are
 # not part of it: the assets come from the tools built natively (tools/ does that nested build).
 
 set(web_dir ${CMAKE_SOURCE_DIR}/web)
+set(web_module_dir ${CMAKE_BINARY_DIR}/module)
 set(web_site_dir ${CMAKE_BINARY_DIR}/www)
 find_program(SNOWLARK_NODE node REQUIRED)
 
@@ -99,7 +101,7 @@ target_sources(snowlark PRIVATE ${CMAKE_SOURCE_DIR}/engine/platform/web/WebCount
 target_link_libraries(snowlark PRIVATE snowlark_game)
 snowlark_warnings(snowlark)
 add_dependencies(snowlark snowlark_assets snowlark_noble)
-set_target_properties(snowlark PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${web_site_dir}
+set_target_properties(snowlark PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${web_module_dir}
   LINK_DEPENDS "${noble_bundle};${web_dir}/pre.js;${SNOWLARK_ASSET_FILES}")
 target_link_options(snowlark PRIVATE
   -sUSE_WEBGL2=1 -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2
@@ -111,12 +113,15 @@ target_link_options(snowlark PRIVATE
   "SHELL:--pre-js ${web_dir}/pre.js"
   "--preload-file=${SNOWLARK_ASSETS_DIR}@/assets")
 
-# --- the page: shell, manifest, icons, service worker and the size report -----------------------
-set(web_page_sources index.html page.js manifest.webmanifest sw.js tools/finish-site.mjs icons/icon-192.png icons/icon-512.png)
+# --- the page: shell, manifest, icons, service worker, compressed copies and the size report -------
+file(GLOB web_icons CONFIGURE_DEPENDS ${web_dir}/icons/*.png)
+set(web_page_sources index.html page.js manifest.webmanifest sw.js tools/finish-site.mjs tools/check-module.mjs)
 list(TRANSFORM web_page_sources PREPEND ${web_dir}/)
+# The site is checked against the oldest browsers the README names before it counts as built.
 add_custom_command(OUTPUT ${web_site_dir}/sw.js ${web_site_dir}/sizes.json
-  COMMAND ${SNOWLARK_NODE} ${web_dir}/tools/finish-site.mjs ${web_dir} ${web_site_dir}
-  DEPENDS snowlark ${web_page_sources}
+  COMMAND ${SNOWLARK_NODE} ${web_dir}/tools/finish-site.mjs ${web_dir} ${web_module_dir} ${web_site_dir}
+  COMMAND ${SNOWLARK_NODE} ${web_dir}/tools/check-module.mjs ${web_site_dir} --settings ${CMAKE_BINARY_DIR}/generated/engine/BuildSettings.h
+  DEPENDS snowlark ${web_page_sources} ${web_icons}
   COMMENT "Writing the page and its service worker into ${web_site_dir}; what it weighs:"
   VERBATIM)
 add_custom_target(snowlark_site ALL DEPENDS ${web_site_dir}/sw.js)
