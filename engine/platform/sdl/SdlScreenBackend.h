@@ -21,9 +21,10 @@
 
 namespace engine::sdl {
 
-// Raised whenever ScreenBackend or SdlPlatformOptions change shape, so that a module left over
-// from another build refuses to start instead of misreading the program's structures.
-inline constexpr int SCREEN_BACKEND_ABI = 1;
+// Raised whenever ScreenBackend, Platform or SdlPlatformOptions change shape, so that a module
+// left over from another build refuses to start instead of misreading the program's structures.
+// 2: Platform tells when the app goes to the background.
+inline constexpr int SCREEN_BACKEND_ABI = 2;
 // The module's two entry points, looked up by name, and their types: the interface it was built
 // for (asked first, with nothing but an int crossing), and the backend's constructor.
 inline constexpr const char* SCREEN_BACKEND_ABI_ENTRY = "snowlark_sdl_screen_backend_abi";
