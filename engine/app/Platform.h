@@ -17,6 +17,8 @@ enum class SystemLanguage { Unknown, English, Japanese, French, German, Spanish,
 
 // "en", "ja-JP", "pt_BR" ... to the language; Unknown when not recognised.
 SystemLanguage LanguageFromCode(const std::string& code);
+// The language's two-letter code ("en", "ja" ...); "" for Unknown.
+const char* LanguageCode(SystemLanguage language);
 const char* RuntimePlatformName(RuntimePlatform platform);
 
 struct ScreenMetrics {
