@@ -3,12 +3,12 @@
 // same window. Playwright keeps every page it drives "visible" (it emulates focus), so this test
 // drives Chromium over the DevTools protocol itself (web/tools/cdp-pipe.mjs), with a real touch.
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { launchChromium } from '../../web/tools/cdp-pipe.mjs';
-import { COLOURS, startSite } from './support.mjs';
+import { COLOURS, SHOTS, startSite } from './support.mjs';
 
 let site, browser, profileDir, game, gameTarget;
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
@@ -118,6 +118,9 @@ test('switching tabs in a run pauses it; the music is silent until the player is
   assert.equal(later.paused, true, 'the pause menu stays until the player plays on');
   assert.equal(later.runner.x, back.runner.x, 'nothing moves behind it');
   assert.equal(await evaluate('document.visibilityState'), 'visible');
+  const { data } = await browser.send('Page.captureScreenshot', { format: 'png' }, game);
+  mkdirSync(SHOTS, { recursive: true });
+  writeFileSync(join(SHOTS, 'leaving-paused.png'), Buffer.from(data, 'base64'));
   await evaluate(`new Promise((done) => { const a = Module.snowlarkAudio.context;
     if (a.state === 'running') done(); else a.onstatechange = () => a.state === 'running' && done(); })`);
   assert.equal(await evaluate('Module.snowlarkAudio.context.state'), 'running', 'the music is back with the player');
