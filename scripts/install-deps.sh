@@ -15,8 +15,9 @@ packages=(
 )
 case "$set_name" in
   play) ;;
-  # Tests, benchmarks and the fuzzer; the browser build (emscripten) and its tests (chromium).
-  all) packages+=(clang-14 libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev emscripten chromium brotli) ;;
+  # Tests, benchmarks and the fuzzer; the browser build (emscripten, and binaryen and acorn for
+  # the check of its module and scripts) and its tests (chromium).
+  all) packages+=(clang-14 libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev emscripten binaryen node-acorn chromium brotli) ;;
   *)
     echo "snowlark: install-deps.sh takes \"play\" or \"all\", not \"$set_name\"" >&2
     exit 2

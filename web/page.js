@@ -3,7 +3,7 @@
 // the portrait lock on the first tap.
 (function () {
   'use strict';
-  // The module's files under the names this build serves them by (make web writes them in).
+  // The served name of each file of the build, by its own name (make web writes them in).
   var FILES = @FILES@;
   var loading = document.getElementById('loading');
   var fill = document.getElementById('fill');

@@ -14,8 +14,10 @@ import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
 // The page's own files in web/, beside index.html and sw.js (which keep their names: the
 // address a player opens, and the worker's, must not change between builds). Icons come from
-// web/icons/ (drawn by web/tools/make-icons.mjs).
-export const PAGE_FILES = ['page.js', 'manifest.webmanifest'];
+// web/icons/ (drawn by web/tools/make-icons.mjs). page.js comes last: its @FILES@ becomes the
+// served name of every file before it (the module's, the icons, the other page files), and
+// page.js asks for files by those names.
+export const PAGE_FILES = ['manifest.webmanifest', 'page.js'];
 // A compressed copy is kept only when it saves at least this share of the file.
 export const MIN_SAVING = 0.05;
 // 16 hexadecimal digits of SHA-256 of the bytes, before the extension: "snowlark.0123456789abcdef.wasm".
@@ -74,12 +76,11 @@ export function finishSite(webDir, moduleDir, siteDir) {
   for (const name of moduleFiles) put(name, readFileSync(join(moduleDir, name)));
   const icons = readdirSync(join(webDir, 'icons')).filter((n) => n.endsWith('.png')).sort().map((n) => `icons/${n}`);
   for (const icon of icons) put(icon, readFileSync(join(webDir, icon)));
-  const moduleNames = Object.fromEntries(moduleFiles.map((n) => [n, names[n]]));
   for (const name of PAGE_FILES) {
     let text = readFileSync(join(webDir, name), 'utf8');
     if (name === 'page.js') {
-      if (!text.includes('@FILES@')) throw new Error('web/page.js has no @FILES@ for the module\'s file names');
-      text = text.replace('@FILES@', JSON.stringify(moduleNames));
+      if (!text.includes('@FILES@')) throw new Error('web/page.js has no @FILES@ for the files\' served names');
+      text = text.replace('@FILES@', JSON.stringify(names));
     } else {
       text = rewriteReferences(text, names);
     }
