@@ -158,13 +158,10 @@
     });
   }
 
-  var script = document.createElement('script');
-  script.src = locate('snowlark.js');
-  document.body.appendChild(script);
-
   // The WebGL 2 test costs a moment (a context is made and thrown away), so it waits until the
-  // downloads have begun; without WebGL 2 they are stopped.
-  setTimeout(function () {
+  // game's script has run, which has begun the data's download too (the module's began at once);
+  // without WebGL 2 the module's download is stopped and the game never starts.
+  function testWebGl2() {
     var hasWebGl2 = false;
     try {
       hasWebGl2 = !!document.createElement('canvas').getContext('webgl2');
@@ -174,7 +171,11 @@
     if (hasWebGl2) return;
     fail('Snowlark cannot run in this browser: it needs WebGL 2, which is missing or switched off. ' +
          'A current Chrome, Firefox, Safari or Edge has it.');
-    window.Module.noInitialRun = true;
     if (abort) abort.abort();
-  }, 0);
+  }
+
+  var script = document.createElement('script');
+  script.src = locate('snowlark.js');
+  script.onload = function () { setTimeout(testWebGl2, 0); };
+  document.body.appendChild(script);
 })();
