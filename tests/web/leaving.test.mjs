@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { launchChromium } from '../../web/tools/cdp-pipe.mjs';
-import { COLOURS, SHOTS, startSite } from './support.mjs';
+import { COLOURS, SHOTS, centre, measurePng, startSite } from './support.mjs';
 
 let site, browser, profileDir, game, gameTarget;
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
@@ -59,27 +59,8 @@ async function tap(x, y, holdMs = 120) {
 // The middle of the Start button, found by its colour in a picture of the page.
 async function startButton() {
   const { data } = await browser.send('Page.captureScreenshot', { format: 'png' }, game);
-  return evaluate(`(async () => {
-    const image = new Image();
-    image.src = 'data:image/png;base64,${data}';
-    await image.decode();
-    const canvas = document.createElement('canvas');
-    canvas.width = image.naturalWidth;
-    canvas.height = image.naturalHeight;
-    const g = canvas.getContext('2d');
-    g.drawImage(image, 0, 0);
-    const pixels = g.getImageData(0, 0, canvas.width, canvas.height).data;
-    const [r, gr, b] = ${JSON.stringify(COLOURS.startButton)};
-    let box = [Infinity, Infinity, -Infinity, -Infinity];
-    for (let y = 0; y < canvas.height; y += 2)
-      for (let x = 0; x < canvas.width; x += 2) {
-        const i = 4 * (y * canvas.width + x);
-        if (Math.abs(pixels[i] - r) < 24 && Math.abs(pixels[i + 1] - gr) < 24 && Math.abs(pixels[i + 2] - b) < 24)
-          box = [Math.min(box[0], x), Math.min(box[1], y), Math.max(box[2], x), Math.max(box[3], y)];
-      }
-    const scale = canvas.width / innerWidth;
-    return box[0] === Infinity ? null : { x: (box[0] + box[2]) / 2 / scale, y: (box[1] + box[3]) / 2 / scale };
-  })()`);
+  const shot = await evaluate(`(${measurePng})(${JSON.stringify({ b64: data, colours: { start: COLOURS.startButton } })})`);
+  return shot.box.start ? centre(shot.box.start) : null;
 }
 
 // Another tab in the same window comes to the front (the game's tab is hidden), and is closed
