@@ -1,12 +1,14 @@
-// snowlark in the browser: the page's flags (?autoplay=1&seed=S&runs=N), the web backend, and
+// snowlark in the browser: the page's flags (?autoplay=1&seed=S&runs=N, ?lang=ja or ?language=ja),
+// the web backend, and
 // the game's frames driven by the browser's animation frames. main returns at once and the
 // browser calls Step for every frame; nothing here may block.
 //
 // The page can ask the running game (window.snowlark):
 //   report()  the same figures as the desktop's --report, as an object
-//   state()   what is on screen now, the runner's lane, whether the bot has finished, the window
-//             above the game (window) and where each button a player could tap is (targets:
-//             name to [left, top, right, bottom] in CSS pixels of the page)
+//   state()   what is on screen now, the runner's lane, whether the run is paused, the language,
+//             whether the bot has finished, the window above the game (window) and where each
+//             button a player could tap is (targets: name to [left, top, right, bottom] in CSS
+//             pixels of the page)
 //   freeze(b) holds the game on the frame shown (true) or lets it go on (false)
 //   musicVolume(v) sets the music's volume (0..1) for now, as the options' slider does, unsaved
 //   timeFrames(b) times each frame's update and render (as the debug overlay does), shown by state()
@@ -52,7 +54,8 @@
 namespace {
 
 // The flags that mean something in a page; the others (windows, files, headless) do not.
-constexpr std::array<const char*, 5> PAGE_FLAGS = {"--autoplay", "--seed", "--runs", "--language", "--frames"};
+// ?language= is the page's longer name for ?lang=.
+constexpr std::array<const char*, 6> PAGE_FLAGS = {"--autoplay", "--seed", "--runs", "--lang", "--language", "--frames"};
 // Frame figures are medians of the most recent frames: constant space however long the page runs.
 constexpr std::size_t RECENT_FRAMES = 2048;
 
@@ -204,6 +207,8 @@ std::string StateJson() {
   j["best"] = snowlark::SaveData::Instance().GetHighScore();
   j["bot_finished"] = game.bot && game.bot->Finished();
   j["fading"] = snowlark::FadeManager::Instance() && snowlark::FadeManager::Instance()->IsProgress();
+  j["paused"] = game.scene && game.scene->_pauseView && game.scene->_pauseView->IsVisible();
+  j["language"] = engine::LanguageCode(game.platform->Language());
   if (game.scene && game.scene->_player) {
     const snowlark::Player& player = *game.scene->_player;
     j["runner"] = {{"alive", player.IsAlive()}, {"left", player.IsLeft()}, {"moving", player.IsMoving()},
@@ -261,10 +266,12 @@ int main() {
   for (const std::string& arg : args) {
     if (arg.rfind("--", 0) != 0) continue;
     if (std::find(PAGE_FLAGS.begin(), PAGE_FLAGS.end(), arg) == PAGE_FLAGS.end()) {
-      engine::web::ShowFailure("the page does not take ?" + arg.substr(2) + " (it takes autoplay, seed, runs, language, frames and speed)");
+      engine::web::ShowFailure("the page does not take ?" + arg.substr(2) + " (it takes autoplay, seed, runs, lang or language, frames and speed)");
       return 2;
     }
   }
+  for (std::string& arg : args)
+    if (arg == "--language") arg = "--lang";
   snowlark::ParseResult parsed = snowlark::ParseProgramOptions(args);
   if (!parsed.error.empty()) {
     engine::web::ShowFailure(parsed.error);

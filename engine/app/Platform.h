@@ -17,6 +17,8 @@ enum class SystemLanguage { Unknown, English, Japanese, French, German, Spanish,
 
 // "en", "ja-JP", "pt_BR" ... to the language; Unknown when not recognised.
 SystemLanguage LanguageFromCode(const std::string& code);
+// The language's two-letter code ("en", "ja" ...); "" for Unknown.
+const char* LanguageCode(SystemLanguage language);
 const char* RuntimePlatformName(RuntimePlatform platform);
 
 // A density-independent pixel (dp) is a pixel of a 160-dpi screen: what phones size their
@@ -55,6 +57,14 @@ class Platform {
   virtual void OpenURL(const std::string& url) = 0;
   // The user asked the OS to close the app (window closed).
   virtual bool CloseRequested() const { return false; }
+
+  // Whether the app was sent to the background (its window minimised or hidden, its page's tab
+  // hidden, the phone showing another app) at any moment since the last call: true once for each
+  // leave. A page gets no frames while its tab is hidden, so its leave and its return both show
+  // in the first frame back; the engine still hears of the leave first (Component::OnApplicationPause).
+  virtual bool TakeSentToBackground() { return false; }
+  // Whether the app is in the background now.
+  virtual bool InBackground() const { return false; }
 };
 
 }  // namespace engine

@@ -103,6 +103,7 @@ void Engine::Frame() {
   if (_inputHook) _inputHook(_input);
   RunStage(FrameStage::Input);
   if (_platform.CloseRequested()) _quitRequested = true;
+  FollowBackground();  // before the clock: a pause it sets holds this frame still
   _clock.Advance(delta);
 
   ProcessSceneLoads();
@@ -124,6 +125,29 @@ void Engine::Frame() {
   _routines.ResumeEndOfFrame();
   ProcessDestroys();
   _audio.EndFrame(delta);  // without an audio device, this frame's audio is mixed here
+}
+
+void Engine::FollowBackground() {
+  if (_platform.TakeSentToBackground() && !_inBackground) {
+    _inBackground = true;
+    CallApplicationPause(true);
+  }
+  if (_inBackground && !_platform.InBackground()) {
+    _inBackground = false;
+    CallApplicationPause(false);
+  }
+}
+
+void Engine::CallApplicationPause(bool paused) {
+  // Listed first: a component may create or destroy others when told (destroys wait for the
+  // end of the frame, and what is created now was not there to be told).
+  _pauseListeners.clear();
+  for (const auto& scene : _scenes)
+    for (const auto& object : scene->Objects())
+      for (const auto& component : object->Components())
+        if (component->IsActiveAndEnabled() && !component->IsDestroyPending()) _pauseListeners.push_back(component.get());
+  for (Component* c : _pauseListeners) c->OnApplicationPause(paused);
+  _pauseListeners.clear();
 }
 
 void Engine::AddFrameStep(FrameStage stage, FrameStep* step) { _stages[static_cast<int>(stage)].push_back(step); }

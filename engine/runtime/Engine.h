@@ -3,7 +3,8 @@
 // The core reaches it through CoreServices; the subsystems above the core through Current().
 //
 // One frame, in this order:
-//   1. platform events into the input state, then the input hook  -- FrameStage::Input
+//   1. platform events into the input state, then the input hook  -- FrameStage::Input; then,
+//      when the app went to the background or came back, OnApplicationPause of every component
 //   2. scene loads requested during the previous frame (single: unload all but the persistent
 //      scene, then build); new components get Awake/OnEnable at once
 //   3. physics step (trigger contacts)              -- FrameStage::Physics
@@ -79,6 +80,8 @@ class Engine final : public CoreServices {
   void Frame();
   void RequestQuit() { _quitRequested = true; }
   bool IsQuitRequested() const { return _quitRequested; }
+  // Whether the app is in the background, as the components were last told.
+  bool InBackground() const { return _inBackground; }
 
   // --- services -----------------------------------------------------------------------------
   Platform& GetPlatform() const { return _platform; }
@@ -129,6 +132,8 @@ class Engine final : public CoreServices {
   void CallDisable(Component& c);
   void RefreshUpdateReady(Component& c);
 
+  void FollowBackground();
+  void CallApplicationPause(bool paused);
   void ProcessSceneLoads();
   void BuildScene(const std::string& name, LoadSceneMode mode);
   void UnloadScene(Scene& scene);
@@ -181,6 +186,8 @@ class Engine final : public CoreServices {
   int _constructionDepth = 0;
   bool _booted = false;
   bool _quitRequested = false;
+  bool _inBackground = false;
+  std::vector<Component*> _pauseListeners;  // scratch for CallApplicationPause
   std::unique_ptr<ui::UiSystem> _ui;  // canvases leave it from their disable steps while the scenes unload
   // Colliders and renderers leave these from their disable steps while the scenes unload.
   std::unique_ptr<PhysicsWorld> _physics;

@@ -180,6 +180,14 @@ void GameScene::OnButtonClickPause() {
   if (AdManager* ads = AdManager::Instance()) ads->ShowBannerRectangle();
 }
 
+void GameScene::OnApplicationPause(bool paused) {
+  // Not after the runner's fall (the result needs no pause), nor over the pause or option views;
+  // in the countdown too, which a pause holds as it holds the run.
+  if (!paused || !_player || !_player->IsAlive()) return;
+  if ((_pauseView && _pauseView->IsVisible()) || (_optionView && _optionView->IsVisible())) return;
+  OnButtonClickPause();
+}
+
 void GameScene::OnPauseBack() {
   engine::Time::SetTimeScale(1);
   if (_pauseView) _pauseView->Hide();

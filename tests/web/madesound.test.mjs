@@ -62,7 +62,7 @@ test('without its synthesiser the page says so and plays on in silence', async (
   try {
     const page = await newPage(browser.context);
     // As a server that lacks the file answers.
-    await page.route('**/snowlark-synth.wasm', (route) => route.fulfill({ status: 404, body: 'not found' }));
+    await page.route(/snowlark-synth(\.[0-9a-f]{16})?\.wasm$/, (route) => route.fulfill({ status: 404, body: 'not found' }));
     await page.goto(site.url);
     await waitForState(page, (s) => s.moment === 'title', 'the title without sound');
     const notice = await page.waitForFunction(() => {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/Platform.h"
@@ -48,6 +49,14 @@ class HeadlessPlatform : public Platform {
   bool PointerHeld() const { return _pointerHeld; }
   Vector2 PointerPosition() const { return _pointerPosition; }
 
+  // The app goes to the background (its window minimised, another app in front) or comes back,
+  // as the engine sees at the next frame.
+  void SendToBackground() {
+    _inBackground = true;
+    _sentToBackground = true;
+  }
+  void BringToForeground() { _inBackground = false; }
+
   void SetFixedDelta(double seconds) { _config.fixedDelta = seconds; }
   double NextFrameDeltaPeek() const { return _config.fixedDelta; }
   void SetScreen(const ScreenMetrics& screen) { _config.screen = screen; }
@@ -67,6 +76,8 @@ class HeadlessPlatform : public Platform {
   std::string AssetsPath() const override { return _config.assetsPath; }
   void SetAssetsPath(std::string path) { _config.assetsPath = std::move(path); }
   void OpenURL(const std::string& url) override { _openedUrls.push_back(url); }
+  bool TakeSentToBackground() override { return std::exchange(_sentToBackground, false); }
+  bool InBackground() const override { return _inBackground; }
 
  private:
   enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp };
@@ -80,6 +91,8 @@ class HeadlessPlatform : public Platform {
   bool _pointerHeld = false;  // as the queued events leave it
   Vector2 _pointerPosition{};
   bool _releaseDeferred = false;  // a press and release in one poll: the release waits a poll
+  bool _inBackground = false;
+  bool _sentToBackground = false;
   std::vector<Event> _events;
   std::vector<std::string> _openedUrls;
 };

@@ -256,15 +256,26 @@ void SdlPlatform::PollEvents(InputState& input) {
       case SDL_APP_TERMINATING:
         _closeRequested = true;
         break;
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_DIDENTERBACKGROUND: SetInBackground(true); break;
+      case SDL_APP_DIDENTERFOREGROUND: SetInBackground(false); break;
       case SDL_WINDOWEVENT:
         switch (event.window.event) {
           case SDL_WINDOWEVENT_CLOSE: _closeRequested = true; break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
           case SDL_WINDOWEVENT_RESIZED:
+          case SDL_WINDOWEVENT_DISPLAY_CHANGED: ReadSizes(); break;
           case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+            ReadSizes();
+            SetInBackground(true);
+            break;
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_MAXIMIZED:
-          case SDL_WINDOWEVENT_DISPLAY_CHANGED: ReadSizes(); break;
+          case SDL_WINDOWEVENT_SHOWN:
+            ReadSizes();
+            SetInBackground(false);
+            break;
           default: break;
         }
         _input.Handle(event, input);  // focus changes release held input
@@ -274,6 +285,13 @@ void SdlPlatform::PollEvents(InputState& input) {
         break;
     }
   }
+}
+
+void SdlPlatform::SetInBackground(bool inBackground) {
+  if (inBackground == _inBackground) return;
+  _inBackground = inBackground;
+  if (inBackground) _sentToBackground = true;
+  if (_backgroundListener) _backgroundListener(inBackground);
 }
 
 void SdlPlatform::ApplySwapInterval(int vSyncCount) {

@@ -21,8 +21,10 @@
 
 namespace engine::sdl {
 
-// Raised whenever ScreenBackend or SdlPlatformOptions change shape, so that a module left over
-// from another build refuses to start instead of misreading the program's structures.
+// Raised whenever ScreenBackend, Platform or SdlPlatformOptions change shape, so that a module
+// left over from another build refuses to start instead of misreading the program's structures.
+// 2: the renderer warms up behind the logo; the screen's density. 3: Platform tells when the app
+// goes to the background.
 inline constexpr int SCREEN_BACKEND_ABI = 3;
 // The module's two entry points, looked up by name, and their types: the interface it was built
 // for (asked first, with nothing but an int crossing), and the backend's constructor.

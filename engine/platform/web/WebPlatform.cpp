@@ -38,6 +38,33 @@ EM_JS(void, snowlark_browser_language, (char* out, int capacity), {
   stringToUTF8(navigator.language || "", out, capacity);
 });
 
+// Follows the page's visibility: hidden (another tab, the phone's home screen) or left (pagehide,
+// also when it goes into the back-forward cache). The page gets no frames meanwhile, so a leave
+// is kept until the game asks for it.
+EM_JS(void, snowlark_watch_page_visibility, (), {
+  var page = Module.snowlarkPageVisibility = {hidden: document.hidden, left: document.hidden, unloaded: false};
+  var follow = function() {
+    var hidden = document.hidden || page.unloaded;
+    if (hidden && !page.hidden) page.left = true;
+    page.hidden = hidden;
+  };
+  document.addEventListener('visibilitychange', follow);
+  window.addEventListener('pagehide', function() { page.unloaded = true; follow(); });
+  window.addEventListener('pageshow', function() { page.unloaded = false; follow(); });
+});
+
+EM_JS(int, snowlark_take_page_left, (), {
+  var page = Module.snowlarkPageVisibility;
+  if (!page || !page.left) return 0;
+  page.left = false;
+  return 1;
+});
+
+EM_JS(int, snowlark_page_hidden, (), {
+  var page = Module.snowlarkPageVisibility;
+  return page && page.hidden ? 1 : 0;
+});
+
 EM_JS(void, snowlark_open_tab, (const char* url), {
   window.open(UTF8ToString(url), '_blank', 'noopener');
 });
@@ -96,6 +123,7 @@ bool WebPlatform::Start(std::string* error) {
     _language = LanguageFromCode(code);
   }
   InstallCallbacks();
+  snowlark_watch_page_visibility();
   return true;
 }
 
@@ -184,6 +212,10 @@ void WebPlatform::Render(Engine& engine) {
 }
 
 void WebPlatform::OpenURL(const std::string& url) { snowlark_open_tab(url.c_str()); }
+
+bool WebPlatform::TakeSentToBackground() { return snowlark_take_page_left() != 0; }
+
+bool WebPlatform::InBackground() const { return snowlark_page_hidden() != 0; }
 
 // --- the page's events ----------------------------------------------------------------------------
 

@@ -3,7 +3,8 @@
 // The page's <canvas id="canvas"> with a WebGL2 context drawn by the GL ES renderer, sized by
 // devicePixelRatio (sharp on a phone) and resized with the window and the orientation; the
 // safe area from CSS env(safe-area-inset-*), read at start and on every resize; touch, mouse and
-// keys through html5.h; the language from navigator.language; links open in a new tab. The
+// keys through html5.h; the language from navigator.language; links open in a new tab; a hidden
+// or left page reported as the app in the background. The
 // browser owns the loop: the program calls Engine::Frame from emscripten_set_main_loop.
 //
 // Start one with CreateWebPlatform; null with the reason when the browser has no WebGL2.
@@ -51,6 +52,9 @@ class WebPlatform final : public Platform {
   std::string PersistentDataPath() const override { return _options.dataPath; }
   std::string AssetsPath() const override { return _options.assetsPath; }
   void OpenURL(const std::string& url) override;
+  // A hidden tab (another tab, the phone's home screen) or a page being left (pagehide).
+  bool TakeSentToBackground() override;
+  bool InBackground() const override;
 
   gl::GlRenderer& Renderer() { return *_renderer; }
   // Whether the next Render draws (a fast-forwarding bot draws only the last of its frames).
