@@ -2,9 +2,10 @@
 // the title offscreen, and the square around its bird is cut out and scaled to 192 and 512
 // pixels (in headless Chromium's canvas), and a wider square to 512 pixels for the maskable icon
 // (a phone's launcher cuts it to its own shape: circle, squircle, rounded square, so the bird
-// must sit inside the middle 80% and the sky and snow run to the edges). zopflipng (Debian's
-// zopfli) then packs each without changing a pixel. The icons are committed in web/icons/; run
-// this again when the bird or the title changes:
+// must sit inside the middle 80% and the sky and snow run to the edges). pngquant then maps each
+// to a palette of at most 256 colours (a smooth bird on sky and snow: no difference to the eye, a
+// third of the bytes), and zopflipng (Debian's zopfli) packs it without changing a pixel. The
+// icons are committed in web/icons/; run this again when the bird or the title changes:
 //
 //   node web/tools/make-icons.mjs   (after make build-release)
 import { execFileSync } from 'node:child_process';
@@ -46,6 +47,7 @@ await browser.close();
 for (const [name, png] of Object.entries(icons)) {
   const file = join(root, `web/icons/${name}.png`);
   writeFileSync(file, Buffer.from(png, 'base64'));
+  execFileSync('pngquant', ['--quality=85-98', '--speed', '1', '--force', '--output', file, file], { stdio: ['ignore', 'ignore', 'inherit'] });
   execFileSync('zopflipng', ['-y', '-m', file, file], { stdio: ['ignore', 'ignore', 'inherit'] });
 }
 rmSync(work, { recursive: true, force: true });
