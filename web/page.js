@@ -159,15 +159,14 @@
   }
 
   // The music and sounds are made in a worker of their own while the game downloads and the
-  // logo shows; the game takes its clips from Module.snowlarkMadeClips once it runs. The
-  // worker's module carries a hash in its name, which the worker reads after the '#'.
+  // logo shows; the game takes its clips from Module.snowlarkMadeClips once it runs.
   Module.snowlarkMadeClips = [];
   var keepMadeClip = function (message) {
     if (Module.snowlarkTakeClip) Module.snowlarkTakeClip(message);
     else Module.snowlarkMadeClips.push(message);
   };
   try {
-    var synth = new Worker(locate('snowlark-synth.js') + '#' + encodeURIComponent(locate('snowlark-synth.wasm')));
+    var synth = new Worker(locate('snowlark-synth.js'));
     synth.onmessage = function (event) { keepMadeClip(event.data); };
     synth.onerror = function (event) {
       keepMadeClip({ kind: 'error', message: (event && event.message) || 'the synthesiser stopped' });

@@ -3,12 +3,6 @@
 // run's, and posts each to the page as it is done:
 //   {kind: 'clip', folder, name, channels, sampleRate, frames, loudness, peak, ms, pcm: Int16Array}
 // then {kind: 'done', ms} and the worker ends; {kind: 'error', message} if a clip cannot be made.
-// The page names the module's file after the '#' of this script's address: its name carries a
-// hash of its bytes, so a server may keep it for good.
-var synthWasmName = decodeURIComponent((self.location.hash || '').slice(1));
-Module.locateFile = function (path, prefix) {
-  return (prefix || '') + (path === 'snowlark-synth.wasm' && synthWasmName ? synthWasmName : path);
-};
 Module.print = function (text) { console.log(text); };
 Module.printErr = function (text) { console.warn(text); };
 // The module could not load or stopped (its wasm missing, say): the page plays without sound.

@@ -40,8 +40,10 @@ test('the first visit sends each file once, compressed, and the worker keeps the
   const byPath = new Map();
   for (const a of bodies) byPath.set(a.path, (byPath.get(a.path) || 0) + 1);
   for (const [path, count] of byPath) assert.equal(count, 1, `${path} was sent ${count} times: ${JSON.stringify(sent)}`);
-  // Everything a visit needs came, each file as the smaller copy the build made for it.
+  // Everything a visit needs came, each file as the smaller copy the build made for it (the
+  // icons too, when the browser asked for them: a headless browser asks only for some).
   for (const f of sizes.files) {
+    if (f.file.startsWith('icons/') && !bodies.some((a) => a.path === `/${f.served}`)) continue;
     const path = f.served === 'index.html' ? '/' : `/${f.served}`;
     const answer = bodies.find((a) => a.path === path);
     assert.ok(answer, `${path} was sent`);

@@ -72,8 +72,14 @@ export function finishSite(webDir, moduleDir, siteDir) {
     return served;
   };
 
-  // The module first: the page's script names its files.
-  for (const name of moduleFiles) put(name, readFileSync(join(moduleDir, name)));
+  // The module first: the page's script names its files. A module's script may name its own
+  // files too (the synthesiser's worker fetches its wasm by itself, out of the page's reach), so
+  // the scripts come after the other files and their quoted references are rewritten.
+  const scriptsLast = [...moduleFiles.filter((n) => !n.endsWith('.js')), ...moduleFiles.filter((n) => n.endsWith('.js'))];
+  for (const name of scriptsLast) {
+    const bytes = readFileSync(join(moduleDir, name));
+    put(name, name.endsWith('.js') ? Buffer.from(rewriteReferences(bytes.toString('utf8'), names)) : bytes);
+  }
   const icons = readdirSync(join(webDir, 'icons')).filter((n) => n.endsWith('.png')).sort().map((n) => `icons/${n}`);
   for (const icon of icons) put(icon, readFileSync(join(webDir, icon)));
   for (const name of PAGE_FILES) {
