@@ -1,0 +1,85 @@
+#include "engine/app/FolderLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/app/Errors.h"
+
+namespace engine {
+
+namespace {
+
+// Every folder lock of this process: exclusive between its threads, re-entrant on one.
+std::recursive_timed_mutex inProcess;
+
+struct HeldFolder {
+  std::string folder;
+  int fd;
+  int depth;
+};
+// The folders this thread holds, with the descriptor that holds each one's system lock.
+thread_local std::vector<HeldFolder> heldByThisThread;
+
+std::string Seconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", seconds);
+  return text;
+}
+
+// The system lock on `fd`, waiting until `deadline`. False when another process still holds it.
+bool LockUntil(int fd, std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == EINTR) continue;
+    // No such locks on this file system: nothing to wait for, and nothing better to do.
+    if (errno != EWOULDBLOCK) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+}  // namespace
+
+FolderLock::FolderLock(const std::string& folder, double timeoutSeconds) : _folder(folder) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                                std::chrono::duration<double>(timeoutSeconds));
+  if (!inProcess.try_lock_until(deadline))
+    throw FileError(folder, "another part of the game held the folder's lock for more than " + Seconds(timeoutSeconds) + " s");
+  for (HeldFolder& held : heldByThisThread) {
+    if (held.folder == folder) {
+      ++held.depth;
+      return;
+    }
+  }
+  // A folder that cannot be opened holds no other copy's files either: what is done in it next
+  // fails with its own reason, which says more than this would.
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0 && !LockUntil(fd, deadline)) {
+    ::close(fd);
+    inProcess.unlock();
+    throw FileError(folder, "another copy of the game held the folder's lock for more than " + Seconds(timeoutSeconds) + " s");
+  }
+  heldByThisThread.push_back({folder, fd, 1});
+}
+
+FolderLock::~FolderLock() {
+  for (auto it = heldByThisThread.begin(); it != heldByThisThread.end(); ++it) {
+    if (it->folder != _folder) continue;
+    if (--it->depth == 0) {
+      if (it->fd >= 0) ::close(it->fd);  // lets the system lock go
+      heldByThisThread.erase(it);
+    }
+    break;
+  }
+  inProcess.unlock();
+}
+
+}  // namespace engine
