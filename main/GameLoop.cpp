@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FixedHistogram.h"
+#include "StorageFailures.h"
 #include "engine/core/Lifetime.h"
 #include "engine/app/ScreenBackend.h"
 #include "engine/runtime/Engine.h"
@@ -180,6 +181,7 @@ RunReport RunGameLoop(engine::Engine& engine, engine::ScreenBackend* screen, con
     report.failures.push_back("the bot finished " + std::to_string(report.runs.size()) + " of " + std::to_string(options.runs) +
                               " runs within " + std::to_string(frame) + " frames: it looks stuck");
   report.best = SaveData::Instance().GetHighScore();
+  AddStorageFailures(report.failures);
   report.simFramesPerSecond = wallSeconds > 0 ? static_cast<double>(frame) / wallSeconds : 0;
   report.cpuMsPerFrame = cpuMs.Percentile(0.5);
   if (frameIntervalMs.Count() > 0) {
