@@ -113,6 +113,7 @@ int RunHeadless(const snowlark::ProgramOptions& options, const std::string& asse
   config.assetsPath = assets;
   if (config.dataPath.empty() || !EnsureFolder(config.dataPath)) return 1;
   engine::HeadlessPlatform platform(config);
+  snowlark::StepStandInsWithTheFrames(true);
   engine::Engine engine(platform);
   if (options.seed) engine.GetRandom().Seed(*options.seed);
   snowlark::InstallGame(engine);
@@ -156,6 +157,7 @@ std::optional<int> RunDesktop(const snowlark::ProgramOptions& options, const std
     if (refused) return 2;
     return std::nullopt;
   }
+  snowlark::StepStandInsWithTheFrames(offscreen);
   engine::Engine engine(screen->GetPlatform());
   if (options.seed) engine.GetRandom().Seed(*options.seed);
   if (!offscreen) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -32,8 +33,6 @@ void NotifyChange(const std::string& path, SharedRecord* record = nullptr) {
   if (mirror) mirror->Changed(path, record);
 }
 
-// How long a start-up tidy waits for another copy's save: it can tidy next time.
-constexpr double TIDY_TIMEOUT_SECONDS = 1.0;
 
 // True (with errno set) when the armed test failure is for `step`; it is then used once.
 bool Injected(Files::ReplaceStep step) {
@@ -189,39 +188,94 @@ std::string Files::ReadAll(const std::string& path, std::size_t maxBytes) {
 
 namespace {
 
-// Replace without the lock or the mirror, which its callers see to.
+// Six characters as mkstemp would choose them, for a temporary file's name.
+std::string RandomSuffix() {
+  static const char LETTERS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static thread_local uint64_t state = static_cast<uint64_t>(::getpid()) * 0x9E3779B97F4A7C15ull ^
+                                       static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&state));
+  std::string suffix(TEMPORARY_SUFFIX_LENGTH, 'a');
+  for (char& c : suffix) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    c = LETTERS[(state >> 33) % (sizeof LETTERS - 1)];
+  }
+  return suffix;
+}
+
+// The new file, open for writing and locked (flock) before any other copy of the game can see
+// it: nameless where the system allows (O_TMPFILE), else under its temporary name. `named` says
+// which; `temp` is the temporary name of a named one.
+int CreateLockedTemporary(const std::string& path, std::string& temp, bool& named) {
+#ifdef O_TMPFILE
+  {
+    const int fd = ::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::flock(fd, LOCK_EX | LOCK_NB);
+      named = false;
+      return fd;
+    }
+    // Only a file system without nameless files falls back; any other failure is the answer.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
+  }
+#endif
+  temp = path + TEMPORARY_INFIX + "XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  // Here the file is visible for a moment before it is locked; only such file systems have that.
+  if (fd >= 0) ::flock(fd, LOCK_EX | LOCK_NB);
+  named = true;
+  return fd;
+}
+
+// Gives the nameless file at `fd` a temporary name beside `path`; false (errno set) if it cannot.
+bool NameTemporary(int fd, const std::string& path, std::string& temp) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = path + TEMPORARY_INFIX + RandomSuffix();
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+// Replace without the folder's lock or the mirror, which its callers see to. The new file holds
+// its own lock from before anyone can see it until it has taken the old one's name, so another
+// copy's start-up tidy never takes it for the leftover of a save cut short.
 void WriteAndRename(const std::string& path, std::string_view bytes) {
-  std::string temp = path + TEMPORARY_INFIX + "XXXXXX";
-  int fd = Injected(Files::ReplaceStep::Create) ? -1 : ::mkostemp(temp.data(), O_CLOEXEC);
+  std::string temp;
+  bool named = false;
+  int fd = Injected(Files::ReplaceStep::Create) ? -1 : CreateLockedTemporary(path, temp, named);
   if (fd < 0) {
     const int error = errno;
     throw FileError(path, Reason("cannot create a temporary file beside it", error), error);
   }
-  // Also held until the file is closed: a copy of the game that does not take the folder's lock
-  // leaves a save in progress alone too.
-  ::flock(fd, LOCK_EX | LOCK_NB);
-
+  int holder = -1;  // a second descriptor of the same open file: the lock stays while it is open
   auto fail = [&](const char* what) {
     int error = errno;
     if (fd >= 0) ::close(fd);
-    ::unlink(temp.c_str());
+    if (named) ::unlink(temp.c_str());
+    if (holder >= 0) ::close(holder);
     throw FileError(path, Reason(what, error), error);
   };
   if (Injected(Files::ReplaceStep::Write) || !WriteAllTo(fd, bytes)) fail("cannot write the new file");
   if (Injected(Files::ReplaceStep::Flush) || ::fsync(fd) != 0) fail("cannot flush the new file to disk");
+  if (!named) {
+    if (!NameTemporary(fd, path, temp)) fail("cannot create a temporary file beside it");
+    named = true;
+  }
+  holder = ::dup(fd);
+  if (holder < 0) fail("cannot keep the new file open");
   // A close can report a late write error (network file systems).
   int closed = ::close(fd);
   fd = -1;
   if (closed != 0) fail("cannot close the new file");
   if (Injected(Files::ReplaceStep::Rename) || ::rename(temp.c_str(), path.c_str()) != 0) fail("cannot rename the new file over it");
+  ::close(holder);
   FlushFolder(FolderOf(path));
 }
 
 }  // namespace
 
 void Files::Replace(const std::string& path, std::string_view bytes) {
-  // Held from before the temporary file exists until it has its name: a tidy that another copy
-  // of the game runs at its start waits for the lock, so it never takes this file for a stale one.
+  // Not between another copy's read and write of the same file (Update).
   FolderLock lock(FolderOf(path), FolderLock::SAVE_TIMEOUT_SECONDS);
   WriteAndRename(path, bytes);
   NotifyChange(path);
@@ -259,8 +313,6 @@ std::string Files::Update(const std::string& path, std::size_t maxBytes, SharedR
 std::vector<std::string> Files::RemoveStaleTemporaries(const std::string& path) {
   const std::string folder = FolderOf(path);
   const std::string prefix = NameOf(path) + TEMPORARY_INFIX;
-  // While this is held no Replace is under way: every temporary file found is one a save cut short left.
-  FolderLock lock(folder, TIDY_TIMEOUT_SECONDS);
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) {
     if (errno == ENOENT) return {};

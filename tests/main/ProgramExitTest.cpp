@@ -356,4 +356,26 @@ TEST_F(ProgramExitTest, ASmallFixedStepStillFinishesItsRuns) {
   EXPECT_GT(json.at("frames").get<int64_t>(), 36000) << "the run should take more frames than ten minutes at 60 a second";
 }
 
+// With ads filling quickly or slowly, a seed plays the same session every time: the stand-ins'
+// events fall in the same frames, so the runs, the frames and the adverts shown are the same.
+TEST_F(ProgramExitTest, TheSameSeedPlaysTheSameSessionWithTheAdsFillingOrSlow) {
+  for (const char* ads : {"fill", "slow"}) {
+    SCOPED_TRACE(ads);
+    std::vector<nlohmann::json> reports;
+    for (int i = 0; i < 3; ++i) {
+      const std::string data = dir + "/" + ads + std::to_string(i);
+      const Outcome outcome = Run({"--headless", "--autoplay", "--runs", "6", "--seed", "7", "--ads", ads, "--data-dir", data, "--report", data + ".json"});
+      ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+      reports.push_back(nlohmann::json::parse(ReadText(data + ".json")));
+    }
+    ASSERT_GT(reports[0].at("interstitials_shown").get<int>(), 0) << "no advert came up: nothing was put to the test";
+    for (int i = 1; i < 3; ++i) {
+      EXPECT_EQ(reports[i].at("runs"), reports[0].at("runs"));
+      EXPECT_EQ(reports[i].at("frames"), reports[0].at("frames"));
+      EXPECT_EQ(reports[i].at("interstitials_shown"), reports[0].at("interstitials_shown"));
+      EXPECT_EQ(reports[i].at("ads_loads_issued"), reports[0].at("ads_loads_issued"));
+    }
+  }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <sys/wait.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <thread>
@@ -320,8 +321,8 @@ TEST_F(FilesTest, UpdateHandsASharedRecordToTheMirror) {
   EXPECT_EQ(record.stored, 0);
 }
 
-// Another process holding the folder's lock (another copy of the game saving) makes a replace
-// wait for it, and a tidy that cannot have the lock in time removes nothing.
+// Another process holding the folder's lock (another copy of the game between its read and
+// write of a record) makes a replace wait for it.
 TEST_F(FilesTest, AnotherProcessHoldingTheFolderLockIsWaitedFor) {
   int toChild[2], toParent[2];
   ASSERT_EQ(pipe(toChild), 0);
@@ -332,14 +333,11 @@ TEST_F(FilesTest, AnotherProcessHoldingTheFolderLockIsWaitedFor) {
     const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
     char c = 0;
     if (fd < 0 || flock(fd, LOCK_EX) != 0 || write(toParent[1], "L", 1) != 1 || read(toChild[0], &c, 1) != 1) _exit(1);
-    // Still holding the lock: what the parent asked for must not have happened yet.
-    const bool untouched = !fs::exists(dir + "/save") && fs::exists(dir + "/save.tmp-stale1");
-    _exit(untouched ? 0 : 2);
+    // Still holding the lock: the parent's replace must not have happened yet.
+    _exit(fs::exists(dir + "/save") ? 2 : 0);
   }
   char c = 0;
   ASSERT_EQ(read(toParent[0], &c, 1), 1);
-  WriteRaw("save.tmp-stale1", "a save cut short");
-  EXPECT_THROW(Files::RemoveStaleTemporaries(PathOf("save")), engine::FileError);  // gives up after a second
   std::thread release([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(write(toChild[1], "U", 1), 1);
@@ -350,6 +348,30 @@ TEST_F(FilesTest, AnotherProcessHoldingTheFolderLockIsWaitedFor) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the replace did not wait for the other process's lock";
   EXPECT_EQ(ReadRaw("save"), "after the other copy");
-  EXPECT_EQ(Files::RemoveStaleTemporaries(PathOf("save")), std::vector<std::string>{PathOf("save.tmp-stale1")});
   for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
+}
+
+// A file being written is locked from before it has a name until it has taken the old one's:
+// a tidy at any moment between finds nothing it may remove.
+TEST_F(FilesTest, AFileBeingWrittenIsNeverSeenUnlockedUnderItsTemporaryName) {
+  std::atomic<bool> done{false};
+  std::atomic<long> seenUnlocked{0}, seen{0};
+  std::thread watcher([&] {
+    while (!done) {
+      for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("save.tmp-", 0) != 0) continue;
+        const int fd = open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;  // renamed meanwhile
+        ++seen;
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fs::exists(entry.path())) ++seenUnlocked;
+        close(fd);
+      }
+    }
+  });
+  for (int i = 0; i < 500; ++i) Files::Replace(PathOf("save"), "save " + std::to_string(i));
+  done = true;
+  watcher.join();
+  EXPECT_EQ(seenUnlocked.load(), 0) << "of " << seen.load() << " looks at a file being written";
+  EXPECT_EQ(Names(), std::set<std::string>{"save"});
 }
