@@ -22,12 +22,15 @@
 #include <vector>
 
 #include "RunReport.h"
+#include "StorageFailures.h"
 #include "engine/app/Files.h"
 #include "engine/app/MemoryStats.h"
 #include "engine/audio/Resources.h"
 #include "engine/runtime/Engine.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/Transform.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
 #include "engine/platform/web/WebAudio.h"
 #include "engine/platform/web/WebPage.h"
 #include "engine/platform/web/WebPlatform.h"
@@ -43,6 +46,7 @@
 #include "game/ui/ControlView.h"
 #include "game/ui/FadeManager.h"
 #include "game/ui/ResultView.h"
+#include "game/ui/SaveNotice.h"
 #include "game/ui/TitleView.h"
 
 namespace {
@@ -159,6 +163,7 @@ snowlark::RunReport MakeReport(const WebGame& game) {
   report.frames = game.frames;
   if (game.bot) report.runs = game.bot->RunScores();
   report.best = snowlark::SaveData::Instance().GetHighScore();
+  snowlark::AddStorageFailures(report.failures);
   const double seconds = (engine::web::NowMs() - game.firstFrameMs) / 1000.0;
   report.simFramesPerSecond = seconds > 0 && game.frames > 1 ? static_cast<double>(game.frames - 1) / seconds : 0;
   report.startupMs = game.firstFrameMs;  // from the page's navigation start
@@ -188,6 +193,16 @@ std::string StateJson() {
   j["moment"] = game.Moment();
   j["frames"] = game.frames;
   j["best"] = snowlark::SaveData::Instance().GetHighScore();
+  // What the title's best line and a failed save's notice show now (null: nothing).
+  if (game.title && game.title->IsVisible() && game.title->_textBest && game.title->_textBest->GetSceneObject().ActiveSelf())
+    j["title_best"] = game.title->_textBest->GetText();
+  else
+    j["title_best"] = nullptr;
+  const snowlark::SaveNotice* notice = engine::FindFirstObjectByType<snowlark::SaveNotice>();
+  if (notice && notice->IsShowing() && notice->_text)
+    j["save_notice"] = notice->_text->GetText();
+  else
+    j["save_notice"] = nullptr;
   j["bot_finished"] = game.bot && game.bot->Finished();
   j["fading"] = snowlark::FadeManager::Instance() && snowlark::FadeManager::Instance()->IsProgress();
   if (game.scene && game.scene->_player) {
@@ -267,6 +282,8 @@ int main() {
     // The page is heard: effects are decoded as the game loads, not in the frame that first plays them.
     if (game.audio) engine::Resources::SetDecodeShortClipsOnLoad(true);
     snowlark::InstallGame(*game.engine);
+    // Another tab's new best shows here too.
+    engine::web::ShareWithOtherTabs(game.platform->PersistentDataPath() + "/" + snowlark::SaveData::FilePath, &snowlark::SaveData::Instance());
     if (game.options.autoplay) {
       snowlark::AutoPlayerOptions botOptions;
       botOptions.runs = game.options.runs;
