@@ -113,4 +113,19 @@ TEST_F(DataFolderTest, TheTemporaryFolderIsAnAbsoluteTmpdirElseTmp) {
   }
 }
 
+// Readable or writable by the folder's group is not private either.
+TEST_F(DataFolderTest, APrivateFolderItsGroupCouldUseIsRefused) {
+  for (mode_t mode : {0750, 0770, 0710, 0701, 0705}) {
+    SCOPED_TRACE(mode);
+    fs::remove_all(Private());
+    fs::create_directory(Private());
+    chmod(Private().c_str(), mode);
+    const auto choice = Choose();
+    EXPECT_EQ(choice.path, "");
+    EXPECT_NE(choice.error.find("can be opened by other users"), std::string::npos) << choice.error;
+  }
+  fs::remove_all(Private());
+  EXPECT_EQ(Choose().path, Private() + "/quillmoth/snowlark");  // made afresh, 0700
+}
+
 }  // namespace

@@ -206,6 +206,8 @@ TEST_F(ProgramExitTest, AMissingOrForeignDesktopModuleIsNamedAndRefusedWhileHead
       {"a folder", [&] { fs::create_directory(module); }, "not a regular file"},
       {"without entry points", [&] { fs::copy_file(SNOWLARK_TEST_MODULE_WITHOUT_ENTRY, module); }, "it has no snowlark_sdl_screen_backend_abi entry point"},
       {"another interface", [&] { fs::copy_file(SNOWLARK_TEST_MODULE_OTHER_INTERFACE, module); }, "built for interface -1"},
+      // Bound when loaded, not when the function is first called in the middle of a frame.
+      {"a function nobody provides", [&] { fs::copy_file(SNOWLARK_TEST_MODULE_UNBOUND_SYMBOL, module); }, "snowlark_test_function_nobody_provides"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

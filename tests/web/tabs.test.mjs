@@ -79,7 +79,9 @@ test('a tab on the title shows the best another tab has just saved', async () =>
     await waitForState(playing, (s) => s.bot_finished, 'the other tab\'s run', 300000);
     const { best } = await gameReport(playing);
     assert.ok(best > 0);
-    const after = await waitForState(watching, (s) => s.best === best, 'the new best in the watching tab', 20000);
+    // The player comes back to the first tab (a tab out of sight draws no frames meanwhile).
+    await watching.bringToFront();
+    const after = await waitForState(watching, (s) => s.best === best && s.title_best !== null, 'the new best in the watching tab', 20000);
     assert.equal(after.title_best, `Best ${(best / 10).toFixed(1)}m`);
     assert.deepEqual(watching.problems, []);
   } finally {
