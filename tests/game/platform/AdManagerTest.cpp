@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "sdk/ads/RewardBasedVideoAd.h"
 #include "game/platform/AdManager.h"
 #include "game/services/SimpleSoundManager.h"
+#include "sdk/ads/standin/AdState.h"
 #include "sdk/ads/standin/AdsWindow.h"
 #include "sdk/common/StandInClock.h"
 #include "sdk/common/StandInStage.h"
@@ -619,6 +621,38 @@ TEST_F(AdManagerTest, ALoadWhileAVideoPlaysDropsItsCallbacks) {
   ASSERT_TRUE(Network().WaitIdle());
   h->Step();
   EXPECT_EQ(closed.load(), 0);
+}
+
+// The plugin raises the rewarded video's events on its own thread while the frame loop drops
+// the facade's callbacks (each load does) and hands it new ones (a show): the handlers read the
+// stored callback while it is replaced. Under the tsan preset any unguarded access is reported.
+TEST_F(AdManagerTest, RewardedHandlersOnThePluginsThreadMeetCallbacksReplacedByTheFrameLoop) {
+  std::shared_ptr<sdk::ads::standin::AdState> video = Network().SharedRewardedVideo();
+  std::atomic<bool> stop{false};
+  std::thread plugin([&] {
+    while (!stop) {
+      video->Raise(sdk::ads::standin::AdEventKind::Opening);
+      video->RaiseRewarded(sdk::ads::Reward{"coins", 1.0});
+      video->Raise(sdk::ads::standin::AdEventKind::Closed);
+    }
+  });
+  for (int i = 0; i < 2000; ++i) {
+    ads->LoadRewardBasedVideo();
+    if (i % 100 == 0) h->Step();
+  }
+  StepAndSettle(1);
+  std::atomic<int> calls{0};
+  auto callback = std::make_shared<snowlark::RewardBasedVideoCallback>();
+  callback->OnOpened = [&] { ++calls; };
+  callback->OnClosed = [&] { ++calls; };
+  callback->OnRewarded = [&](double) { ++calls; };
+  const bool shown = ads->ShowRewardBasedVideo(callback);
+  for (int wait = 0; wait < 500 && calls.load() == 0; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  stop = true;
+  plugin.join();
+  ASSERT_TRUE(shown);
+  EXPECT_GT(calls.load(), 0) << "the stored callbacks never reached the plugin's thread";
+  ASSERT_TRUE(Network().WaitIdle());
 }
 
 }  // namespace
