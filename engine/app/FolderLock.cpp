@@ -17,8 +17,17 @@ namespace engine {
 
 namespace {
 
-// Every folder lock of this process: exclusive between its threads, re-entrant on one.
-std::recursive_timed_mutex inProcess;
+// Every folder lock of this process: exclusive between its threads, re-entrant on one. (Not a
+// timed mutex: ThreadSanitizer does not follow its timed lock, and the waits here are short.)
+std::recursive_mutex inProcess;
+
+bool LockInProcessUntil(std::chrono::steady_clock::time_point deadline) {
+  while (!inProcess.try_lock()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
 
 struct HeldFolder {
   std::string folder;
@@ -51,7 +60,7 @@ bool LockUntil(int fd, std::chrono::steady_clock::time_point deadline) {
 FolderLock::FolderLock(const std::string& folder, double timeoutSeconds) : _folder(folder) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                                 std::chrono::duration<double>(timeoutSeconds));
-  if (!inProcess.try_lock_until(deadline))
+  if (!LockInProcessUntil(deadline))
     throw FileError(folder, "another part of the game held the folder's lock for more than " + Seconds(timeoutSeconds) + " s");
   for (HeldFolder& held : heldByThisThread) {
     if (held.folder == folder) {
