@@ -46,6 +46,8 @@ test('two tabs each beating the stored best leave the higher one in IndexedDB', 
       await tabs[1].evaluate(() => window.snowlark.freeze(true));
       let best = 0;
       for (let i = 0; i < tabs.length; i += 1) {
+        // The tab in front plays (one out of sight draws almost no frames).
+        await tabs[i].bringToFront();
         if (i === 1) await tabs[1].evaluate(() => window.snowlark.freeze(false));
         await waitForState(tabs[i], (s) => s.bot_finished, `the bot's runs in tab ${i + 1}`, 300000);
         await storedAll(tabs[i]);
