@@ -181,6 +181,19 @@ TEST_F(ProgramExitTest, TheDataFolderIgnoresARelativeXdgDataHomeAndStaysPrivateW
   EXPECT_NE(outcome.err.find("no folder for saved data"), std::string::npos) << outcome.err;
 }
 
+// A relative HOME would put the player's data wherever the program was started from: it counts
+// as no home, as a relative XDG_DATA_HOME counts as none.
+TEST_F(ProgramExitTest, ARelativeHomeCountsAsNone) {
+  env["HOME"] = "relative-home";
+  env["TMPDIR"] = dir + "/tmp";
+  fs::create_directory(dir + "/tmp");
+  const Outcome outcome = Run({"--headless", "--frames", "2"});
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_TRUE(fs::is_directory(dir + "/tmp/snowlark-" + std::to_string(geteuid()) + "/quillmoth/snowlark"));
+  EXPECT_FALSE(fs::exists(dir + "/relative-home"));
+  EXPECT_NE(outcome.err.find("HOME is not an absolute path"), std::string::npos) << outcome.err;
+}
+
 // The desktop backend is a module beside the program, loaded only for a window or offscreen
 // drawing: without it, or with a file that is not it, those are refused with the file named and
 // a non-zero exit, while a headless run needs none of it.
