@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,10 +31,20 @@ bool LockInProcessUntil(std::chrono::steady_clock::time_point deadline) {
 }
 
 struct HeldFolder {
-  std::string folder;
+  std::string folder;  // as named by the first taker
+  dev_t device;        // the folder itself, however it is named ("data", "data/", "./data")
+  ino_t inode;
   int fd;
   int depth;
 };
+
+bool Identify(const std::string& folder, dev_t& device, ino_t& inode) {
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0) return false;
+  device = info.st_dev;
+  inode = info.st_ino;
+  return true;
+}
 // The folders this thread holds, with the descriptor that holds each one's system lock.
 thread_local std::vector<HeldFolder> heldByThisThread;
 
@@ -62,9 +73,13 @@ FolderLock::FolderLock(const std::string& folder, double timeoutSeconds) : _fold
                                                                 std::chrono::duration<double>(timeoutSeconds));
   if (!LockInProcessUntil(deadline))
     throw FileError(folder, "another part of the game held the folder's lock for more than " + Seconds(timeoutSeconds) + " s");
+  dev_t device = 0;
+  ino_t inode = 0;
+  const bool known = Identify(folder, device, inode);
   for (HeldFolder& held : heldByThisThread) {
-    if (held.folder == folder) {
+    if (held.folder == folder || (known && held.fd >= 0 && held.device == device && held.inode == inode)) {
       ++held.depth;
+      _folder = held.folder;
       return;
     }
   }
@@ -76,7 +91,7 @@ FolderLock::FolderLock(const std::string& folder, double timeoutSeconds) : _fold
     inProcess.unlock();
     throw FileError(folder, "another copy of the game held the folder's lock for more than " + Seconds(timeoutSeconds) + " s");
   }
-  heldByThisThread.push_back({folder, fd, 1});
+  heldByThisThread.push_back({folder, device, inode, fd, 1});
 }
 
 FolderLock::~FolderLock() {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/app/Errors.h"
+#include "engine/app/FolderLock.h"
 #include "engine/app/SharedRecord.h"
 
 namespace fs = std::filesystem;
@@ -375,3 +376,27 @@ TEST_F(FilesTest, AFileBeingWrittenIsNeverSeenUnlockedUnderItsTemporaryName) {
   EXPECT_EQ(seenUnlocked.load(), 0) << "of " << seen.load() << " looks at a file being written";
   EXPECT_EQ(Names(), std::set<std::string>{"save"});
 }
+
+namespace {
+
+// One thread may take its folder's lock again, however it names the folder (a save inside a
+// read-and-rewrite, a set-aside inside a start-up check); another thread waits for it.
+TEST_F(FilesTest, TheFolderLockIsTakenAgainByItsHolderAndWaitedForByOthers) {
+  engine::FolderLock outer(dir, 1.0);
+  for (const std::string& name : {dir, dir + "/", dir + "/."}) {
+    SCOPED_TRACE(name);
+    EXPECT_NO_THROW(engine::FolderLock inner(name, 0.1));
+  }
+  std::atomic<bool> gotIt{false};
+  std::thread other([&] {
+    try {
+      engine::FolderLock theirs(dir, 0.2);
+      gotIt = true;
+    } catch (const engine::FileError&) {
+    }
+  });
+  other.join();
+  EXPECT_FALSE(gotIt.load()) << "another thread had the lock while this one held it";
+}
+
+}  // namespace
