@@ -2,8 +2,8 @@
 // never breaks the other's save, and two copies that each beat the stored best leave the higher
 // one in the file (and on the leaderboard stand-in), whichever saved last.
 //
-// CI plays a few rounds; scripts/two-copies.sh plays many (SNOWLARK_TWO_COPIES_ROUNDS and
-// SNOWLARK_TWO_COPIES_SAVES set the numbers).
+// CI plays a few rounds (three under the sanitizers); scripts/two-copies.sh plays many
+// (SNOWLARK_TWO_COPIES_ROUNDS and SNOWLARK_TWO_COPIES_SAVES set the numbers).
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -86,8 +86,15 @@ TEST_F(TwoCopiesTest, OneCopyTidyingInALoopNeverBreaksTheSavesOfAnother) {
   EXPECT_EQ(stored.highScore, saves);
 }
 
+// Rounds the suite plays: fewer where the sanitizers make each program several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long DEFAULT_ROUNDS = 3;
+#else
+constexpr long DEFAULT_ROUNDS = 8;
+#endif
+
 TEST_F(TwoCopiesTest, TwoProgramsBeatingTheStoredBestLeaveTheHigherInTheFile) {
-  const long rounds = FromEnvironment("SNOWLARK_TWO_COPIES_ROUNDS", 8);
+  const long rounds = FromEnvironment("SNOWLARK_TWO_COPIES_ROUNDS", DEFAULT_ROUNDS);
   for (long round = 0; round < rounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     const std::string data = dir + "/data-" + std::to_string(round);
