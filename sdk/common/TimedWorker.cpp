@@ -13,7 +13,9 @@ void StandInClock::Advance(double seconds) {
   // meanwhile, or the worker, woken by that post, sees the new time.
   if (seconds > 0) _now.store(_now.load(std::memory_order_relaxed) + seconds);
   const double now = _now.load();
-  std::vector<TimedWorker*> due;
+  // Kept from frame to frame: a frame allocates nothing here once it has its room.
+  static std::vector<TimedWorker*> due;
+  due.clear();
   {
     std::lock_guard lock(_mutex);
     for (TimedWorker* worker : _workers)
