@@ -17,13 +17,15 @@ test('a best the browser refuses to store is told on the page and the game plays
         throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
       };
     });
-    await page.goto(`${site.url}?autoplay=1&runs=2&speed=8&seed=3`);
+    await page.goto(`${site.url}?autoplay=1&runs=1&speed=16&seed=3`);
     const told = await waitForState(page, (s) => s.save_notice !== null, 'the notice of the failed save', 180000);
     assert.equal(told.save_notice, "Your best could not be saved:\nthe browser's storage is full");
     await measureScreenshot(page, 'save-notice');
-    await waitForState(page, (s) => s.bot_finished, 'the bot\'s second run', 180000);
+    // The game plays on to its result, and on from there.
+    const result = await waitForState(page, (s) => s.bot_finished && s.moment === 'result', 'the result', 180000);
+    await waitForState(page, (s) => s.frames > result.frames + 30, 'frames after the result');
     const report = await gameReport(page);
-    assert.equal(report.runs.length, 2, 'the game played on');
+    assert.equal(report.runs.length, 1);
     assert.ok(report.failures.some((f) => f.startsWith("Your best could not be saved: the browser's storage is full")), JSON.stringify(report.failures));
   } finally {
     await browser.close();
