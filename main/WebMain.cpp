@@ -4,7 +4,8 @@
 //
 // The page can ask the running game (window.snowlark):
 //   report()  the same figures as the desktop's --report, as an object
-//   state()   what is on screen now, the runner's lane, and whether the bot has finished
+//   state()   what is on screen now (with the title's best line and a failed save's notice), the
+//             runner's lane, and whether the bot has finished
 //   freeze(b) holds the game on the frame shown (true) or lets it go on (false)
 //   musicVolume(v) sets the music's volume (0..1) for now, as the options' slider does, unsaved
 //   timeFrames(b) times each frame's update and render (as the debug overlay does), shown by state()
