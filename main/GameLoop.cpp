@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FixedHistogram.h"
+#include "StorageFailures.h"
 #include "TargetsFile.h"
 #include "engine/app/Application.h"
 #include "engine/core/Lifetime.h"
@@ -35,7 +36,17 @@ constexpr double FRAME_MS_BIN = 0.05;
 constexpr std::size_t FRAME_MS_BINS = 8000;
 constexpr std::size_t DRAW_CALL_BINS = 4096;
 
+// This process's own high-water mark. Not getrusage's maximum: that one survives fork and exec,
+// so a launcher's (a test runner's, a shell's) memory would be reported as the game's.
 double PeakRssMb() {
+  if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    long kilobytes = -1;
+    while (std::fgets(line, sizeof line, status))
+      if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1) break;
+    std::fclose(status);
+    if (kilobytes >= 0) return static_cast<double>(kilobytes) / 1024.0;
+  }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
@@ -133,7 +144,10 @@ RunReport RunGameLoop(engine::Engine& engine, engine::ScreenBackend* screen, con
   int64_t frame = 0;
   // After the bot's last run, the demo waits for the result's picture before it stops.
   auto done = [&] { return bot && bot->Finished() && demo.Done(); };
-  while ((options.frames < 0 || frame < options.frames) && !engine.IsQuitRequested() && !done()) {
+  auto stuck = [&] {
+    return bot && !bot->Finished() && setup.stuckBotGameSeconds > 0 && engine.GetClock().UnscaledTimeSinceStart() >= setup.stuckBotGameSeconds;
+  };
+  while ((options.frames < 0 || frame < options.frames) && !engine.IsQuitRequested() && !done() && !stuck()) {
     game.Refresh(engine);
     const bool running = game.Running();
     std::string shot = demo.Next(game, frame);
@@ -191,10 +205,12 @@ RunReport RunGameLoop(engine::Engine& engine, engine::ScreenBackend* screen, con
       report.failures.push_back("no picture " + r.file + ": frame " + std::to_string(r.frame) + " was never reached (the program stopped after " +
                                 std::to_string(frame) + " frames)");
   if (bot) report.runs = bot->RunScores();
-  if (bot && !bot->Finished() && setup.frameLimitIsGuard && options.frames >= 0 && frame >= options.frames)
+  if (stuck())
     report.failures.push_back("the bot finished " + std::to_string(report.runs.size()) + " of " + std::to_string(options.runs) +
-                              " runs within " + std::to_string(frame) + " frames: it looks stuck");
+                              " runs within " + std::to_string(static_cast<long long>(setup.stuckBotGameSeconds)) + " s of game time (" +
+                              std::to_string(frame) + " frames): it looks stuck");
   report.best = SaveData::Instance().GetHighScore();
+  AddStorageFailures(report.failures);
   report.simFramesPerSecond = wallSeconds > 0 ? static_cast<double>(frame) / wallSeconds : 0;
   report.cpuMsPerFrame = cpuMs.Percentile(0.5);
   if (laterCpuMs.Count() > 0) {

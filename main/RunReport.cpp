@@ -36,6 +36,7 @@ std::string RunReport::ToJson() const {
   j["peak_rss_mb"] = peakRssMb;
   j["layout_overflows"] = layoutOverflows;
   j["screenshots"] = screenshots;
+  j["failures"] = failures;
   platform.AddTo(j);
   return j.dump(2);
 }

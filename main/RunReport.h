@@ -34,7 +34,9 @@ struct RunReport {
   long layoutOverflows = 0;  // layout check findings over the frames drawn
   std::vector<std::string> screenshots;
   // What was asked for and not done (a picture not written, a frame never reached, a bot that
-  // did not finish its runs). Not part of the JSON; each makes the program exit non-zero.
+  // did not finish its runs, a best that could not be saved). Each makes the program exit
+  // non-zero. In the JSON as "failures"; a report file that cannot be written is said only on
+  // stderr.
   std::vector<std::string> failures;
   PlatformServicesReport platform;
 

@@ -5,10 +5,10 @@
 //
 // The page can ask the running game (window.snowlark):
 //   report()  the same figures as the desktop's --report, as an object
-//   state()   what is on screen now, the runner's lane, whether the run is paused, the language,
-//             whether the bot has finished, the window above the game (window) and where each
-//             button a player could tap is (targets: name to [left, top, right, bottom] in CSS
-//             pixels of the page)
+//   state()   what is on screen now (with the title's best line and a failed save's notice), the
+//             runner's lane, whether the run is paused, the language, whether the bot has
+//             finished, the window above the game (window) and where each button a player could
+//             tap is (targets: name to [left, top, right, bottom] in CSS pixels of the page)
 //   freeze(b) holds the game on the frame shown (true) or lets it go on (false)
 //   musicVolume(v) sets the music's volume (0..1) for now, as the options' slider does, unsaved
 //   timeFrames(b) times each frame's update and render (as the debug overlay does), shown by state()
@@ -27,11 +27,14 @@
 
 #include "RendererWarmUp.h"
 #include "RunReport.h"
+#include "StorageFailures.h"
 #include "engine/app/Files.h"
 #include "engine/app/MemoryStats.h"
 #include "engine/runtime/Engine.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/Transform.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
 #include "engine/platform/web/WebAudio.h"
 #include "engine/platform/web/WebMadeClips.h"
 #include "engine/platform/web/WebPage.h"
@@ -49,6 +52,7 @@
 #include "game/ui/ControlView.h"
 #include "game/ui/FadeManager.h"
 #include "game/ui/ResultView.h"
+#include "game/ui/SaveNotice.h"
 #include "game/ui/TitleView.h"
 
 namespace {
@@ -176,6 +180,7 @@ snowlark::RunReport MakeReport(const WebGame& game) {
   report.frames = game.frames;
   if (game.bot) report.runs = game.bot->RunScores();
   report.best = snowlark::SaveData::Instance().GetHighScore();
+  snowlark::AddStorageFailures(report.failures);
   const double seconds = (engine::web::NowMs() - game.firstFrameMs) / 1000.0;
   report.simFramesPerSecond = seconds > 0 && game.frames > 1 ? static_cast<double>(game.frames - 1) / seconds : 0;
   report.startupMs = game.firstFrameMs;  // from the page's navigation start
@@ -205,6 +210,16 @@ std::string StateJson() {
   j["moment"] = game.Moment();
   j["frames"] = game.frames;
   j["best"] = snowlark::SaveData::Instance().GetHighScore();
+  // What the title's best line and a failed save's notice show now (null: nothing).
+  if (game.title && game.title->IsVisible() && game.title->_textBest && game.title->_textBest->GetSceneObject().ActiveSelf())
+    j["title_best"] = game.title->_textBest->GetText();
+  else
+    j["title_best"] = nullptr;
+  const snowlark::SaveNotice* notice = engine::FindFirstObjectByType<snowlark::SaveNotice>();
+  if (notice && notice->IsShowing() && notice->_text)
+    j["save_notice"] = notice->_text->GetText();
+  else
+    j["save_notice"] = nullptr;
   j["bot_finished"] = game.bot && game.bot->Finished();
   j["fading"] = snowlark::FadeManager::Instance() && snowlark::FadeManager::Instance()->IsProgress();
   j["paused"] = game.scene && game.scene->_pauseView && game.scene->_pauseView->IsVisible();
@@ -306,6 +321,8 @@ int main() {
     game.madeClips = engine::web::WebMadeClips::Start(game.platform->AssetsPath(), &clipsError);
     if (!game.madeClips) std::fprintf(stderr, "snowlark: no music or sounds: %s\n", clipsError.c_str());
     snowlark::InstallGame(*game.engine);
+    // Another tab's new best shows here too.
+    engine::web::ShareWithOtherTabs(game.platform->PersistentDataPath() + "/" + snowlark::SaveData::FilePath, &snowlark::SaveData::Instance());
     if (game.options.autoplay) {
       snowlark::AutoPlayerOptions botOptions;
       botOptions.runs = game.options.runs;

@@ -89,6 +89,7 @@ std::string ProgramUsage() {
 ParseResult ParseProgramOptions(const std::vector<std::string>& args) {
   ParseResult result;
   ProgramOptions& o = result.options;
+  bool runsGiven = false;
   auto fail = [&](const std::string& message) {
     result.error = message;
     return result;
@@ -122,6 +123,7 @@ ParseResult ParseProgramOptions(const std::vector<std::string>& args) {
     } else if (flag == "--autoplay") {
       o.autoplay = true;
     } else if (flag == "--runs") {
+      runsGiven = true;
       if (!value(v) || !ParseNumber(v, o.runs) || o.runs < 1 || o.runs > ProgramOptions::MAX_RUNS)
         return fail("--runs needs a whole number of runs from 1 to " + std::to_string(ProgramOptions::MAX_RUNS));
     } else if (flag == "--frames") {
@@ -159,6 +161,8 @@ ParseResult ParseProgramOptions(const std::vector<std::string>& args) {
       return fail("unknown flag \"" + flag + "\"");
     }
   }
+  // Runs are the bot's: without it nobody would ever finish them, and the program would run on.
+  if (runsGiven && !o.autoplay) return fail("--runs is for the bot: give --autoplay too, or --frames N to stop after N frames");
   // The safe area is part of the screen: checked once the screen's size is known, whatever the
   // order of the flags.
   if (o.safeArea) {

@@ -111,8 +111,12 @@ engine::Routine GameScene::CoGameResult() {
     save.SetHighScore(realScore);
     try {
       save.Save();
+      // Another copy of the game on the same save file may hold a higher best still.
+      highScore = save.GetHighScore();
+      isNewScore = realScore >= highScore;
     } catch (const engine::EngineError& e) {
-      // The best stays in memory and is shown; the next successful save writes it.
+      // The best stays in memory and is shown, the player is told (SaveNotice), and the next
+      // successful save writes it.
       engine::LogError(std::string("the best score could not be saved: ") + e.what());
     }
   } else {

@@ -58,11 +58,16 @@ bool TitleView::OnBackButtonPressed() {
 void TitleView::ShowBest() {
   if (!_textBest) return;
   const int tenths = SaveData::Instance().GetHighScore();
+  _shownBest = tenths;
   _textBest->GetSceneObject().SetActive(tenths > 0);
   if (tenths <= 0) return;
   char text[48];
   std::snprintf(text, sizeof text, "Best %.1fm", static_cast<double>(tenths) * 0.1);
   _textBest->SetText(text);
+}
+
+void TitleView::OnVisibleUpdate() {
+  if (SaveData::Instance().GetHighScore() != _shownBest) ShowBest();
 }
 
 void TitleView::OnShow() {

@@ -50,6 +50,8 @@ TEST(ProgramOptionsTest, RejectsWhatItCannotUse) {
       {"--runs", "10000001"}, {"--runs", "99999999999"}, {"--frames", "99999999999999999999"},
       {"--ads"},             {"--ads", "sometimes"},
       {"--targets"},         {"--dpi"},             {"--dpi", "0"},         {"--dpi", "-160"},     {"--dpi", "nan"},  {"--dpi", "1e9"}, {"--dpi", "3x"},
+      // Runs nobody plays: the program would never stop.
+      {"--runs", "3"},       {"--headless", "--runs", "1", "--frames", "10"},
   };
   for (const auto& args : bad) {
     auto r = ParseProgramOptions(args);
@@ -60,7 +62,7 @@ TEST(ProgramOptionsTest, RejectsWhatItCannotUse) {
 }
 
 TEST(ProgramOptionsTest, LongSessionsAndTheWholeScreenAreAccepted) {
-  auto r = ParseProgramOptions({"--frames", "9000000000", "--runs", "10000000", "--safe-area", "0,0,1080,2340", "--size", "1080x2340",
+  auto r = ParseProgramOptions({"--frames", "9000000000", "--autoplay", "--runs", "10000000", "--safe-area", "0,0,1080,2340", "--size", "1080x2340",
                                 "--fixed-dt", "0.0001", "--screenshot", "5000000000:late.png"});
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(r.options.frames, int64_t{9'000'000'000});

@@ -187,4 +187,27 @@ TEST(AnalyticsTest, StartUpHandsThePluginTheActivityAndTheKey) {
   gametest::ResetPlatformServices();
 }
 
+// "はい", and the dialog asked for again before the title's next check (the back key pressed at
+// once): the new dialog starts unconfirmed, so "いいえ" on it lets the game go on.
+TEST_F(QuitDialogTest, ADialogOpenedAfterYesStartsAfreshAndNoOnItKeepsTheGame) {
+  Back();
+  sdk::android::standin::DialogContent shown;
+  uint64_t generation = 0;
+  bool any = false;
+  ASSERT_TRUE(JavaVm::Instance().Dialogs().TopIfChanged(generation, shown, any));
+  // The player's "はい", handled on the UI thread between two of the game's frames.
+  JavaVm::Instance().Dialogs().PressButton(shown.id, sdk::android::standin::BUTTON_POSITIVE);
+  ASSERT_TRUE(JavaVm::Instance().WaitUiThreadIdle());
+  ASSERT_TRUE(AndroidEscape::IsApplicationQuit());
+  AndroidEscape::ShowAlert();  // what the title's back key does
+  ASSERT_TRUE(JavaVm::Instance().WaitUiThreadIdle());
+  h->Step(2);
+  EXPECT_FALSE(h->GetEngine().IsQuitRequested());
+  ASSERT_EQ(Dialogs(), 1u);
+  TapButton(sdk::android::standin::BUTTON_NEGATIVE);
+  h->StepSeconds(1);
+  EXPECT_FALSE(h->GetEngine().IsQuitRequested()) << "the player said no";
+  EXPECT_TRUE(gametest::Find<snowlark::TitleView>()->IsVisible());
+}
+
 }  // namespace

@@ -267,4 +267,34 @@ TEST_P(LayoutShapesTest, ResultFitsWithAndWithoutARecord) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LayoutShapesTest, ::testing::ValuesIn(SHAPES), [](const auto& p) { return std::string(p.param.name); });
 
+// Landscape screens with a notch on one side: the move button goes beside the track on the side
+// with more room (where the thumb rests), covering none of the track.
+class MoveButtonSideTest : public LayoutShapesTest {};
+
+const Shape NOTCHED_LANDSCAPES[] = {
+    {2340, 1080, {220, 0, 2120, 1080}, 420, "NotchLeft2340x1080"},
+    {2340, 1080, {0, 0, 2120, 1080}, 420, "NotchRight2340x1080"},
+};
+
+TEST_P(MoveButtonSideTest, BesideTheTrackOnTheSideWithMoreRoom) {
+  h.Boot({"GameScene"});
+  ASSERT_TRUE(StepUntil([&] { return Scene()->_controlView->IsVisible(); }, 6));
+  h.Step();
+  const engine::Camera* camera = engine::Camera::Main();
+  ASSERT_NE(camera, nullptr);
+  const Rect lanes = snowlark::RunControlsLayout::LanesOnScreen(*camera);
+  const Rect move = ScreenRectOf(*Scene()->_controlView->_moveButton);
+  const Rect safe = GetParam().safeArea;
+  const bool rightHasMore = safe.XMax() - lanes.XMax() > lanes.x - safe.x;
+  EXPECT_FALSE(Overlaps(move, lanes));
+  if (rightHasMore)
+    EXPECT_GE(move.x, lanes.XMax()) << "the button is not on the right, where the room is";
+  else
+    EXPECT_LE(move.XMax(), lanes.x) << "the button is not on the left, where the room is";
+  EXPECT_GE(move.x, safe.x - 1);
+  EXPECT_LE(move.XMax(), safe.XMax() + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Notched, MoveButtonSideTest, ::testing::ValuesIn(NOTCHED_LANDSCAPES), [](const auto& p) { return std::string(p.param.name); });
+
 }  // namespace
