@@ -16,6 +16,8 @@ constexpr const char* APP = "snowlark";
 
 bool IsAbsolute(const char* path) { return path && path[0] == '/'; }
 
+const char* HomeProblem(const char* home) { return home && *home ? "HOME is not an absolute path" : "HOME is not set"; }
+
 }  // namespace
 
 std::string EnsurePrivateFolder(const std::string& folder) {
@@ -29,22 +31,27 @@ std::string EnsurePrivateFolder(const std::string& folder) {
   return {};
 }
 
+std::string TemporaryFolder(const std::function<const char*(const char*)>& getEnv) {
+  const char* tmp = getEnv("TMPDIR");
+  return IsAbsolute(tmp) ? tmp : "/tmp";
+}
+
 DataFolderChoice ChooseDataFolder(const std::function<const char*(const char*)>& getEnv, const std::string& tempFolder) {
   DataFolderChoice choice;
   std::filesystem::path base;
   if (const char* xdg = getEnv("XDG_DATA_HOME"); IsAbsolute(xdg)) {
     base = xdg;
-  } else if (const char* home = getEnv("HOME"); home && *home) {
+  } else if (const char* home = getEnv("HOME"); IsAbsolute(home)) {
     base = std::filesystem::path(home) / ".local" / "share";
   } else {
     // No home: a folder of our own beside other users' files, or none at all.
     const std::string mine = (std::filesystem::path(tempFolder) / (std::string(APP) + "-" + std::to_string(::geteuid()))).string();
     if (std::string problem = EnsurePrivateFolder(mine); !problem.empty()) {
-      choice.error = "HOME is not set and the private folder cannot be used: " + problem + "; give one with --data-dir";
+      choice.error = std::string(HomeProblem(getEnv("HOME"))) + " and the private folder cannot be used: " + problem + "; give one with --data-dir";
       return choice;
     }
     base = mine;
-    choice.note = "HOME is not set: keeping the saved data in " + mine + ", which the system may clear";
+    choice.note = std::string(HomeProblem(getEnv("HOME"))) + ": keeping the saved data in " + mine + ", which the system may clear";
   }
   choice.path = (base / ORGANISATION / APP).string();
   return choice;

@@ -10,6 +10,8 @@
 
 #include "FixedHistogram.h"
 #include "ReplayChecker.h"
+#include "StorageFailures.h"
+#include "TargetsFile.h"
 #include "engine/app/Application.h"
 #include "engine/app/Errors.h"
 #include "engine/app/Files.h"
@@ -40,7 +42,17 @@ constexpr double FRAME_MS_BIN = 0.05;
 constexpr std::size_t FRAME_MS_BINS = 8000;
 constexpr std::size_t DRAW_CALL_BINS = 4096;
 
+// This process's own high-water mark. Not getrusage's maximum: that one survives fork and exec,
+// so a launcher's (a test runner's, a shell's) memory would be reported as the game's.
 double PeakRssMb() {
+  if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    long kilobytes = -1;
+    while (std::fgets(line, sizeof line, status))
+      if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1) break;
+    std::fclose(status);
+    if (kilobytes >= 0) return static_cast<double>(kilobytes) / 1024.0;
+  }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
@@ -63,6 +75,7 @@ class GameWatcher {
   bool OnTitle() const { return _title && _title->IsVisible(); }
   bool OnResult() const { return _scene && _scene->_resultView && _scene->_resultView->IsVisible(); }
   bool Fading() const { return FadeManager::Instance() && FadeManager::Instance()->IsProgress(); }
+  const char* Moment() const { return Running() ? "run" : OnResult() ? "result" : _scene ? "game" : OnTitle() ? "title" : "logo"; }
 
  private:
   const void* _seen = nullptr;
@@ -121,6 +134,7 @@ RunReport RunGameLoop(engine::Engine& engine, engine::ScreenBackend* screen, con
   DemoShots demo(setup.demoShotsFolder);
   GameWatcher game;
   FixedHistogram cpuMs(FRAME_MS_BIN, FRAME_MS_BINS);
+  FixedHistogram laterCpuMs(FRAME_MS_BIN, FRAME_MS_BINS);  // every frame but the first
   FixedHistogram frameIntervalMs(FRAME_MS_BIN, FRAME_MS_BINS);
   FixedHistogram runDrawCalls(1.0, DRAW_CALL_BINS);
   uint64_t presented = 0;
@@ -131,6 +145,8 @@ RunReport RunGameLoop(engine::Engine& engine, engine::ScreenBackend* screen, con
   std::unique_ptr<ReplayChecker> replayChecker;
   if (options.checkReplays && bot) replayChecker = std::make_unique<ReplayChecker>();
   std::size_t runsSubmitted = 0;
+  std::unique_ptr<TargetsFile> targets;
+  if (!options.targetsFile.empty()) targets = std::make_unique<TargetsFile>(options.targetsFile);
 
   WatchLayout(engine);
   const auto start = std::chrono::steady_clock::now();
@@ -138,7 +154,10 @@ RunReport RunGameLoop(engine::Engine& engine, engine::ScreenBackend* screen, con
   int64_t frame = 0;
   // After the bot's last run, the demo waits for the result's picture before it stops.
   auto done = [&] { return bot && bot->Finished() && demo.Done(); };
-  while ((options.frames < 0 || frame < options.frames) && !engine.IsQuitRequested() && !done()) {
+  auto stuck = [&] {
+    return bot && !bot->Finished() && setup.stuckBotGameSeconds > 0 && engine.GetClock().UnscaledTimeSinceStart() >= setup.stuckBotGameSeconds;
+  };
+  while ((options.frames < 0 || frame < options.frames) && !engine.IsQuitRequested() && !done() && !stuck()) {
     game.Refresh(engine);
     const bool running = game.Running();
     std::string shot = demo.Next(game, frame);
@@ -162,6 +181,7 @@ RunReport RunGameLoop(engine::Engine& engine, engine::ScreenBackend* screen, con
       }
     }
     cpuMs.Add(workMs);
+    if (frame > 0) laterCpuMs.Add(workMs);
     game.Refresh(engine);
     // Frames inside a run, not the one that starts or ends it, nor one that writes a picture.
     const bool runFrame = running && game.Running() && shot.empty();
@@ -176,6 +196,13 @@ RunReport RunGameLoop(engine::Engine& engine, engine::ScreenBackend* screen, con
         report.failures.push_back("no picture for " + shot + ": headless runs draw nothing");
       else
         report.failures.push_back("the picture " + shot + " of frame " + std::to_string(frame) + " could not be written");
+    }
+    if (targets) {
+      std::string error;
+      if (!targets->Update(game.Moment(), engine::Screen::Width(), engine::Screen::Height(), engine::Screen::Dpi(), &error)) {
+        report.failures.push_back(error);
+        targets.reset();
+      }
     }
     ++frame;
     if (replayChecker && bot->RunScores().size() > runsSubmitted) {
@@ -199,16 +226,24 @@ RunReport RunGameLoop(engine::Engine& engine, engine::ScreenBackend* screen, con
       report.failures.push_back("no picture " + r.file + ": frame " + std::to_string(r.frame) + " was never reached (the program stopped after " +
                                 std::to_string(frame) + " frames)");
   if (bot) report.runs = bot->RunScores();
-  if (bot && !bot->Finished() && setup.frameLimitIsGuard && options.frames >= 0 && frame >= options.frames)
+  if (stuck())
     report.failures.push_back("the bot finished " + std::to_string(report.runs.size()) + " of " + std::to_string(options.runs) +
-                              " runs within " + std::to_string(frame) + " frames: it looks stuck");
+                              " runs within " + std::to_string(static_cast<long long>(setup.stuckBotGameSeconds)) + " s of game time (" +
+                              std::to_string(frame) + " frames): it looks stuck");
   report.best = SaveData::Instance().GetHighScore();
+  AddStorageFailures(report.failures);
   report.simFramesPerSecond = wallSeconds > 0 ? static_cast<double>(frame) / wallSeconds : 0;
   report.cpuMsPerFrame = cpuMs.Percentile(0.5);
+  if (laterCpuMs.Count() > 0) {
+    report.cpuMsP95 = laterCpuMs.Percentile(0.95);
+    report.cpuMsP99 = laterCpuMs.Percentile(0.99);
+    report.cpuMsMax = laterCpuMs.Max();
+  }
   if (frameIntervalMs.Count() > 0) {
     report.frameIntervalMsP50 = frameIntervalMs.Percentile(0.50);
     report.frameIntervalMsP95 = frameIntervalMs.Percentile(0.95);
     report.frameIntervalMsP99 = frameIntervalMs.Percentile(0.99);
+    report.frameIntervalMsMax = frameIntervalMs.Max();
   }
   report.drawCallsPerFrame = runDrawCalls.Percentile(0.5);
   report.allocations = {allocations.OursPerFrame(), allocations.DriverPerFrame()};

@@ -30,8 +30,9 @@ struct LoopSetup {
   // The demo takes its four pictures (logo, title, run, result) into this folder on its own.
   std::string demoShotsFolder;
   std::chrono::steady_clock::time_point processStart;
-  // The frame limit in the options only guards against a stuck bot: reaching it is a failure.
-  bool frameLimitIsGuard = false;
+  // Game seconds (unscaled, since the engine booted) after which a bot that has not finished its
+  // runs counts as stuck: the loop stops there, and that is a failure. 0: no such limit.
+  double stuckBotGameSeconds = 0;
   // The scenes to open; empty: as a device opens (FirstScenes()).
   std::vector<std::string> firstScenes;
   // Called after every frame (the soak samples the process here).

@@ -3,6 +3,7 @@
 #include "engine/BuildSettings.h"
 #include "game/platform/AdStatistics.h"
 #include "sdk/ads/standin/AdsNetwork.h"
+#include "sdk/common/StandInClock.h"
 #include "sdk/leaderboard/standin/LeaderboardStore.h"
 #include "sdk/rating/standin/RatingStore.h"
 
@@ -17,6 +18,8 @@ void ConfigurePlatformServices(const ProgramOptions& options) {
   sdk::ads::standin::ParseFillMode(options.ads, settings.mode);  // the flag was checked when parsed
   sdk::ads::standin::AdsNetwork::Instance().Configure(settings);
 }
+
+void StepStandInsWithTheFrames(bool stepped) { sdk::StandInClock::SetStepped(stepped); }
 
 PlatformServicesReport PlatformServicesReport::Capture(bool quitRequested) {
   PlatformServicesReport r;

@@ -20,17 +20,24 @@ struct RunReport {
   double simFramesPerSecond = 0;
   double startupMs = 0;      // process start to the first presented frame
   double cpuMsPerFrame = 0;  // update and render submission (never the wait for the display), median
+  // The same over every frame after the first (the first is in startupMs): its tail and longest.
+  std::optional<double> cpuMsP95;
+  std::optional<double> cpuMsP99;
+  std::optional<double> cpuMsMax;
   // Presented frame to presented frame, as the player sees them; empty when nothing is presented.
   std::optional<double> frameIntervalMsP50;
   std::optional<double> frameIntervalMsP95;
   std::optional<double> frameIntervalMsP99;
+  std::optional<double> frameIntervalMsMax;
   double drawCallsPerFrame = 0;  // median over frames of a run
   AllocationFigures allocations;  // per frame of a run, mean
   double peakRssMb = 0;
   long layoutOverflows = 0;  // layout check findings over the frames drawn
   std::vector<std::string> screenshots;
   // What was asked for and not done (a picture not written, a frame never reached, a bot that
-  // did not finish its runs). Not part of the JSON; each makes the program exit non-zero.
+  // did not finish its runs, a best that could not be saved). Each makes the program exit
+  // non-zero. In the JSON as "failures"; a report file that cannot be written is said only on
+  // stderr.
   std::vector<std::string> failures;
   PlatformServicesReport platform;
   std::optional<ReplayChecksReport> replays;  // with --check-replays

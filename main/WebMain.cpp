@@ -1,10 +1,14 @@
-// snowlark in the browser: the page's flags (?autoplay=1&seed=S&runs=N), the web backend, and
+// snowlark in the browser: the page's flags (?autoplay=1&seed=S&runs=N, ?lang=ja or ?language=ja),
+// the web backend, and
 // the game's frames driven by the browser's animation frames. main returns at once and the
 // browser calls Step for every frame; nothing here may block.
 //
 // The page can ask the running game (window.snowlark):
 //   report()  the same figures as the desktop's --report, as an object
-//   state()   what is on screen now, the runner's lane, and whether the bot has finished
+//   state()   what is on screen now (with the title's best line and a failed save's notice), the
+//             runner's lane, whether the run is paused, the language, whether the bot has
+//             finished, the window above the game (window) and where each button a player could
+//             tap is (targets: name to [left, top, right, bottom] in CSS pixels of the page)
 //   freeze(b) holds the game on the frame shown (true) or lets it go on (false)
 //   musicVolume(v) sets the music's volume (0..1) for now, as the options' slider does, unsaved
 //   timeFrames(b) times each frame's update and render (as the debug overlay does), shown by state()
@@ -25,14 +29,18 @@
 #include <string>
 #include <vector>
 
+#include "RendererWarmUp.h"
 #include "RunReport.h"
+#include "StorageFailures.h"
 #include "engine/app/Files.h"
 #include "engine/app/MemoryStats.h"
-#include "engine/audio/Resources.h"
 #include "engine/runtime/Engine.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/Transform.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
 #include "engine/platform/web/WebAudio.h"
+#include "engine/platform/web/WebMadeClips.h"
 #include "engine/platform/web/WebPage.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/platform/web/WebStorage.h"
@@ -46,6 +54,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/debug/AutoPlayer.h"
+#include "game/debug/ScreenTargets.h"
 #include "game/run/GameScene.h"
 #include "game/run/Player.h"
 #include "game/services/SaveData.h"
@@ -53,6 +62,7 @@
 #include "game/ui/ControlView.h"
 #include "game/ui/FadeManager.h"
 #include "game/ui/ResultView.h"
+#include "game/ui/SaveNotice.h"
 #include "game/ui/TitleView.h"
 
 // The address's fragment ("#run=..."), without the "#".
@@ -66,7 +76,8 @@ EM_JS(int, snowlark_page_fragment, (char* out, int capacity), {
 namespace {
 
 // The flags that mean something in a page; the others (windows, files, headless) do not.
-constexpr std::array<const char*, 5> PAGE_FLAGS = {"--autoplay", "--seed", "--runs", "--language", "--frames"};
+// ?language= is the page's longer name for ?lang=.
+constexpr std::array<const char*, 6> PAGE_FLAGS = {"--autoplay", "--seed", "--runs", "--lang", "--language", "--frames"};
 // Frame figures are medians of the most recent frames: constant space however long the page runs.
 constexpr std::size_t RECENT_FRAMES = 2048;
 
@@ -94,6 +105,7 @@ struct WebGame {
   std::unique_ptr<engine::web::WebPlatform> platform;
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<engine::web::WebAudio> audio;
+  std::unique_ptr<engine::web::WebMadeClips> madeClips;  // the music and sounds the page synthesises
   std::unique_ptr<snowlark::AutoPlayer> bot;
   engine::Ref<snowlark::GameScene> scene;
   engine::Ref<snowlark::TitleView> title;
@@ -174,8 +186,17 @@ void Fail(const std::string& message) {
   engine::web::ShowFailure(message);
 }
 
+// The sound opens once the first frame is on screen: the logo is silent, and making the audio
+// context is a good part of a start-up the player waits through.
+void OpenSound(WebGame& game) {
+  std::string audioError;
+  game.audio = engine::web::WebAudio::Open(game.engine->Audio(), &audioError);
+  if (!game.audio) std::fprintf(stderr, "snowlark: no sound: %s; playing silently\n", audioError.c_str());
+}
+
 void StepOnce(bool draw) {
   WebGame& game = *g_game;
+  if (game.frames == 1 && !game.audio) OpenSound(game);
   {
     game.platform->SetDrawNextFrame(draw);
     game.Refresh();
@@ -218,6 +239,7 @@ snowlark::RunReport MakeReport(const WebGame& game) {
   report.frames = game.frames;
   if (game.bot) report.runs = game.bot->RunScores();
   report.best = snowlark::SaveData::Instance().GetHighScore();
+  snowlark::AddStorageFailures(report.failures);
   const double seconds = (engine::web::NowMs() - game.firstFrameMs) / 1000.0;
   report.simFramesPerSecond = seconds > 0 && game.frames > 1 ? static_cast<double>(game.frames - 1) / seconds : 0;
   report.startupMs = game.firstFrameMs;  // from the page's navigation start
@@ -247,8 +269,20 @@ std::string StateJson() {
   j["moment"] = game.Moment();
   j["frames"] = game.frames;
   j["best"] = snowlark::SaveData::Instance().GetHighScore();
+  // What the title's best line and a failed save's notice show now (null: nothing).
+  if (game.title && game.title->IsVisible() && game.title->_textBest && game.title->_textBest->GetSceneObject().ActiveSelf())
+    j["title_best"] = game.title->_textBest->GetText();
+  else
+    j["title_best"] = nullptr;
+  const snowlark::SaveNotice* notice = engine::FindFirstObjectByType<snowlark::SaveNotice>();
+  if (notice && notice->IsShowing() && notice->_text)
+    j["save_notice"] = notice->_text->GetText();
+  else
+    j["save_notice"] = nullptr;
   j["bot_finished"] = game.bot && game.bot->Finished();
   j["fading"] = snowlark::FadeManager::Instance() && snowlark::FadeManager::Instance()->IsProgress();
+  j["paused"] = game.scene && game.scene->_pauseView && game.scene->_pauseView->IsVisible();
+  j["language"] = engine::LanguageCode(game.platform->Language());
   if (game.scene) {
     const snowlark::GameScene& run = *game.scene;
     const char* kinds[] = {"play", "watch", "race", "check"};
@@ -282,9 +316,27 @@ std::string StateJson() {
   }
   const engine::FrameTimings& timings = game.engine->Timings();
   if (timings.enabled) j["frame_timing_ms"] = {{"update", timings.updateSeconds * 1000.0}, {"render", timings.renderSeconds * 1000.0}};
+  if (game.madeClips) {
+    nlohmann::ordered_json clips = nlohmann::ordered_json::array();
+    for (const engine::web::MadeClipRecord& r : game.madeClips->Records())
+      clips.push_back({{"folder", r.folder}, {"name", r.name}, {"made", r.made}, {"loudness", r.loudness}, {"peak", r.peak},
+                       {"make_ms", r.makeMs}, {"take_ms", r.takeMs}, {"arrived_ms", r.arrivedMs}});
+    j["made_clips"] = clips;
+  }
   const engine::ScreenMetrics screen = game.platform->Screen();
-  j["screen"] = {{"width", screen.width}, {"height", screen.height},
+  j["screen"] = {{"width", screen.width}, {"height", screen.height}, {"dpi", screen.dpi},
                  {"safe_area", {screen.safeArea.x, screen.safeArea.y, screen.safeArea.width, screen.safeArea.height}}};
+  // Buttons in the page's CSS pixels, from the top-left, as a test driver's touches take them.
+  static snowlark::ScreenTargets targets;
+  targets.Collect();
+  j["window"] = targets.Window();
+  const double toCss = game.platform->CssWidth() > 0 ? game.platform->CssWidth() / screen.width : 1.0;
+  nlohmann::ordered_json places = nlohmann::ordered_json::object();
+  for (std::size_t i = 0; i < targets.Count(); ++i) {
+    const engine::Rect& r = targets.At(i).pixels;
+    places[targets.At(i).name] = {r.x * toCss, (screen.height - r.YMax()) * toCss, r.XMax() * toCss, (screen.height - r.y) * toCss};
+  }
+  j["targets"] = places;
   return j.dump();
 }
 
@@ -314,10 +366,12 @@ int main() {
   for (const std::string& arg : args) {
     if (arg.rfind("--", 0) != 0) continue;
     if (std::find(PAGE_FLAGS.begin(), PAGE_FLAGS.end(), arg) == PAGE_FLAGS.end()) {
-      engine::web::ShowFailure("the page does not take ?" + arg.substr(2) + " (it takes autoplay, seed, runs, language, frames and speed)");
+      engine::web::ShowFailure("the page does not take ?" + arg.substr(2) + " (it takes autoplay, seed, runs, lang or language, frames and speed)");
       return 2;
     }
   }
+  for (std::string& arg : args)
+    if (arg == "--language") arg = "--lang";
   snowlark::ParseResult parsed = snowlark::ParseProgramOptions(args);
   if (!parsed.error.empty()) {
     engine::web::ShowFailure(parsed.error);
@@ -334,6 +388,7 @@ int main() {
   game.speed = speed;
 
   engine::web::WebPlatformOptions platformOptions;
+  platformOptions.warmUpAfterSeconds = snowlark::RENDERER_WARM_UP_AFTER_SECONDS;
   if (!game.options.language.empty()) platformOptions.language = engine::LanguageFromCode(game.options.language);
   // The bot's runs repeat for a seed only when frames advance by the same step.
   if (game.options.autoplay) platformOptions.fixedDelta = game.options.fixedDelta;
@@ -346,13 +401,14 @@ int main() {
   try {
     game.engine = std::make_unique<engine::Engine>(*game.platform);
     if (game.options.seed) game.engine->GetRandom().Seed(*game.options.seed);
-    std::string audioError;
-    game.audio = engine::web::WebAudio::Open(game.engine->Audio(), &audioError);
-    if (!game.audio) std::fprintf(stderr, "snowlark: no sound: %s; playing silently\n", audioError.c_str());
-    // The page is heard: effects are decoded as the game loads, not in the frame that first plays them.
-    if (game.audio) engine::Resources::SetDecodeShortClipsOnLoad(true);
+    // The page downloads no audio: its synthesiser's worker makes the clips while the logo shows.
+    std::string clipsError;
+    game.madeClips = engine::web::WebMadeClips::Start(game.platform->AssetsPath(), &clipsError);
+    if (!game.madeClips) std::fprintf(stderr, "snowlark: no music or sounds: %s\n", clipsError.c_str());
     const snowlark::GameLaunch launch = game.options.autoplay ? snowlark::GameLaunch{} : LaunchFromLink();
     snowlark::InstallGame(*game.engine, launch);
+    // Another tab's new best shows here too.
+    engine::web::ShareWithOtherTabs(game.platform->PersistentDataPath() + "/" + snowlark::SaveData::FilePath, &snowlark::SaveData::Instance());
     if (game.options.autoplay) {
       snowlark::AutoPlayerOptions botOptions;
       botOptions.runs = game.options.runs;

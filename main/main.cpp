@@ -1,8 +1,10 @@
 // snowlark: the program. Reads the flags, picks the backend (a window, offscreen drawing, or
 // headless) and runs the game's frames.
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -10,11 +12,12 @@
 #include <system_error>
 #include <vector>
 
-#include "BotFrameLimit.h"
+#include "BotTimeLimit.h"
 #include "DataFolder.h"
 #include "DesktopModule.h"
 #include "GameLoop.h"
 #include "PlatformServices.h"
+#include "RendererWarmUp.h"
 #include "ReplayCommand.h"
 #include "engine/app/ScreenBackend.h"
 #include "engine/audio/Mixer.h"
@@ -33,10 +36,8 @@ const auto PROCESS_START = std::chrono::steady_clock::now();
 // on stderr, when there is none to use.
 std::string DataFolderFor(const snowlark::ProgramOptions& options) {
   if (!options.dataDir.empty()) return options.dataDir;
-  std::error_code ec;
-  std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
-  if (ec) temp = "/tmp";
-  const snowlark::DataFolderChoice choice = snowlark::ChooseDataFolder([](const char* name) { return std::getenv(name); }, temp.string());
+  const auto getEnv = [](const char* name) -> const char* { return std::getenv(name); };
+  const snowlark::DataFolderChoice choice = snowlark::ChooseDataFolder(getEnv, snowlark::TemporaryFolder(getEnv));
   if (choice.path.empty()) {
     std::fprintf(stderr, "snowlark: error: no folder for saved data: %s\n", choice.error.c_str());
     return {};
@@ -88,18 +89,20 @@ int Finish(const snowlark::ProgramOptions& options, const snowlark::RunReport& r
               "%.2f allocations a run frame (%.1f in the driver), peak %.1f MB\n",
               report.mode.c_str(), static_cast<long long>(report.frames), report.best / 10, report.best % 10, report.simFramesPerSecond,
               report.startupMs, report.cpuMsPerFrame, report.drawCallsPerFrame, report.allocations.oursPerRunFrame, report.allocations.driverPerRunFrame, report.peakRssMb);
-  std::fflush(stdout);
+  // A write error sticks to the stream: one failed flush (a full disk, /dev/full) is enough.
+  const bool printed = std::fflush(stdout) == 0 && !std::ferror(stdout);
+  const int printError = errno;
   bool ok = report.failures.empty();
   for (const std::string& failure : report.failures) std::fprintf(stderr, "snowlark: error: %s\n", failure.c_str());
   if (!options.reportFile.empty() && !report.WriteJson(options.reportFile)) ok = false;
-  if (std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "snowlark: error: cannot write the summary to the standard output\n");
+  if (!printed) {
+    std::fprintf(stderr, "snowlark: error: cannot write the summary to the standard output: %s\n", std::strerror(printError));
     ok = false;
   }
   return ok ? 0 : 1;
 }
 
-int RunHeadless(const snowlark::ProgramOptions& options, const std::string& assets, const std::string& demoShots, bool frameLimitIsGuard,
+int RunHeadless(const snowlark::ProgramOptions& options, const std::string& assets, const std::string& demoShots, double stuckBotGameSeconds,
                 const snowlark::GameLaunch& launch) {
   engine::HeadlessConfig config;
   config.fixedDelta = options.fixedDelta;
@@ -107,23 +110,25 @@ int RunHeadless(const snowlark::ProgramOptions& options, const std::string& asse
   config.screen.height = options.height;
   config.screen.safeArea = options.safeArea.value_or(
       engine::Rect{0, 0, static_cast<float>(options.width), static_cast<float>(options.height)});
+  if (options.dpi) config.screen.dpi = *options.dpi;
   config.platform = PlatformOf(options);
   config.language = engine::LanguageFromCode(options.language.empty() ? "en" : options.language);
   config.dataPath = DataFolderFor(options);
   config.assetsPath = assets;
   if (config.dataPath.empty() || !EnsureFolder(config.dataPath)) return 1;
   engine::HeadlessPlatform platform(config);
+  snowlark::StepStandInsWithTheFrames(true);
   engine::Engine engine(platform);
   if (options.seed) engine.GetRandom().Seed(*options.seed);
   snowlark::InstallGame(engine, launch);
-  snowlark::LoopSetup setup{&options, "headless", demoShots, PROCESS_START, frameLimitIsGuard, snowlark::FirstScenes(launch), {}};
+  snowlark::LoopSetup setup{&options, "headless", demoShots, PROCESS_START, stuckBotGameSeconds, snowlark::FirstScenes(launch), {}};
   return Finish(options, snowlark::RunGameLoop(engine, nullptr, setup));
 }
 
 // A window, or offscreen drawing. Empty (with the reason printed) when SDL cannot give either;
 // otherwise the program's exit code.
 std::optional<int> RunDesktop(const snowlark::ProgramOptions& options, const std::string& assets, bool offscreen, const std::string& demoShots,
-                              bool frameLimitIsGuard, const snowlark::GameLaunch& launch) {
+                              double stuckBotGameSeconds, const snowlark::GameLaunch& launch) {
   engine::sdl::SdlPlatformOptions sdl;
   sdl.offscreen = offscreen;
   if (offscreen || options.width != 750 || options.height != 1334) {
@@ -134,9 +139,11 @@ std::optional<int> RunDesktop(const snowlark::ProgramOptions& options, const std
   sdl.runtime = PlatformOf(options);
   if (!options.language.empty()) sdl.language = engine::LanguageFromCode(options.language);
   sdl.safeArea = options.safeArea;
+  sdl.dpi = options.dpi;
   sdl.dataPath = DataFolderFor(options);
   if (sdl.dataPath.empty()) return 1;
   sdl.assetsPath = assets;
+  sdl.warmUpAfterSeconds = snowlark::RENDERER_WARM_UP_AFTER_SECONDS;
   if (offscreen || options.autoplay || !options.screenshots.empty()) sdl.fixedDelta = options.fixedDelta;
   // The desktop backend lives in a module of its own, so that headless runs never load SDL, GL
   // or the sound libraries. Without it nothing asked for can be done: no fallback hides that.
@@ -156,6 +163,7 @@ std::optional<int> RunDesktop(const snowlark::ProgramOptions& options, const std
     if (refused) return 2;
     return std::nullopt;
   }
+  snowlark::StepStandInsWithTheFrames(offscreen);
   engine::Engine engine(screen->GetPlatform());
   if (options.seed) engine.GetRandom().Seed(*options.seed);
   if (!offscreen) {
@@ -163,7 +171,7 @@ std::optional<int> RunDesktop(const snowlark::ProgramOptions& options, const std
     if (!screen->OpenAudio(engine.Audio(), &audioError)) std::fprintf(stderr, "snowlark: no sound: %s; playing silently\n", audioError.c_str());
   }
   snowlark::InstallGame(engine, launch);
-  snowlark::LoopSetup setup{&options, offscreen ? "offscreen" : "window", demoShots, PROCESS_START, frameLimitIsGuard, snowlark::FirstScenes(launch), {}};
+  snowlark::LoopSetup setup{&options, offscreen ? "offscreen" : "window", demoShots, PROCESS_START, stuckBotGameSeconds, snowlark::FirstScenes(launch), {}};
   snowlark::RunReport report = snowlark::RunGameLoop(engine, screen.get(), setup);
   screen->CloseAudio();  // the device stops pulling before the mixer goes
   return Finish(options, report);
@@ -195,17 +203,16 @@ int main(int argc, char** argv) {
   const std::string assets = AssetsDir(argv[0]);
   snowlark::ConfigurePlatformServices(options);
   // A bot left without a frame limit stops after its runs; this bounds a bot that gets stuck.
-  const bool frameLimitIsGuard = options.autoplay && options.frames < 0;
-  if (frameLimitIsGuard) options.frames = snowlark::BotFrameLimit(options.runs);
-  if (options.headless) return RunHeadless(options, assets, {}, frameLimitIsGuard, launch);
+  const double stuckBot = options.autoplay && options.frames < 0 ? snowlark::BotTimeLimit(options.runs) : 0;
+  if (options.headless) return RunHeadless(options, assets, {}, stuckBot, launch);
   if (options.offscreen || HasDisplay()) {
-    if (std::optional<int> code = RunDesktop(options, assets, options.offscreen, {}, frameLimitIsGuard, launch)) return *code;
+    if (std::optional<int> code = RunDesktop(options, assets, options.offscreen, {}, stuckBot, launch)) return *code;
   } else {
     std::fprintf(stderr, "snowlark: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
   }
   if (options.offscreen) {
     std::fprintf(stderr, "snowlark: running headless instead\n");
-    return RunHeadless(options, assets, {}, frameLimitIsGuard, launch);
+    return RunHeadless(options, assets, {}, stuckBot, launch);
   }
   // No display: the demo. The bot plays from the logo through one run to the result, drawn
   // offscreen, with a picture of each scene in out/.
@@ -213,9 +220,10 @@ int main(int argc, char** argv) {
   snowlark::ProgramOptions demo = options;
   demo.autoplay = true;
   demo.runs = 1;
-  demo.frames = 60 * 60 * 5;
+  demo.frames = -1;
   if (!demo.seed) demo.seed = 1;
-  if (std::optional<int> code = RunDesktop(demo, assets, true, "out", true, {})) return *code;
+  constexpr double DEMO_GAME_SECONDS = 5 * 60;
+  if (std::optional<int> code = RunDesktop(demo, assets, true, "out", DEMO_GAME_SECONDS, {})) return *code;
   std::fprintf(stderr, "snowlark: running the demo headless (no pictures)\n");
-  return RunHeadless(demo, assets, {}, true, {});
+  return RunHeadless(demo, assets, {}, DEMO_GAME_SECONDS, {});
 }

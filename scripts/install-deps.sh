@@ -15,8 +15,12 @@ packages=(
 )
 case "$set_name" in
   play) ;;
-  # Tests, benchmarks and the fuzzer; the browser build (emscripten) and its tests (chromium).
-  all) packages+=(clang-14 libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev emscripten chromium brotli) ;;
+  # Tests, benchmarks and the fuzzer; the browser build (emscripten, and binaryen and acorn for
+  # the check of its module and scripts) and its tests (chromium); zopfli: zopflipng packs the
+  # page's text atlas and icons smaller, without changing a pixel (pngquant: the icons' palette, when
+  # they are drawn again); the window tests' private X display and its real input events (xvfb,
+  # xdotool).
+  all) packages+=(clang-14 libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev emscripten binaryen node-acorn chromium brotli zopfli pngquant xvfb xdotool) ;;
   *)
     echo "snowlark: install-deps.sh takes \"play\" or \"all\", not \"$set_name\"" >&2
     exit 2

@@ -19,5 +19,6 @@ int Screen::Width() { return Engine::Current().GetPlatform().Screen().width; }
 int Screen::Height() { return Engine::Current().GetPlatform().Screen().height; }
 Rect Screen::SafeArea() { return Engine::Current().GetPlatform().Screen().safeArea; }
 float Screen::Dpi() { return Engine::Current().GetPlatform().Screen().dpi; }
+float Screen::PixelsPerDp() { return Engine::Current().GetPlatform().Screen().PixelsPerDp(); }
 
 }  // namespace engine

@@ -31,6 +31,8 @@ struct Screen {
   // The part of the screen not covered by notches and rounded corners; origin bottom-left.
   static Rect SafeArea();
   static float Dpi();
+  // Pixels for one density-independent pixel (see ScreenMetrics).
+  static float PixelsPerDp();
 };
 
 }  // namespace engine

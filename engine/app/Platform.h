@@ -17,17 +17,26 @@ enum class SystemLanguage { Unknown, English, Japanese, French, German, Spanish,
 
 // "en", "ja-JP", "pt_BR" ... to the language; Unknown when not recognised.
 SystemLanguage LanguageFromCode(const std::string& code);
+// The language's two-letter code ("en", "ja" ...); "" for Unknown.
+const char* LanguageCode(SystemLanguage language);
 const char* RuntimePlatformName(RuntimePlatform platform);
 
 // What came of offering a text to share: handed to the system's share sheet, put on the
 // clipboard, or neither.
 enum class ShareResult { Shared, Copied, Failed };
 
+// A density-independent pixel (dp) is a pixel of a 160-dpi screen: what phones size their
+// system's parts in (a banner of 320 x 50 dp, a 48 dp button). On a page it is one CSS pixel.
+inline constexpr float DP_REFERENCE_DPI = 160.0f;
+
 struct ScreenMetrics {
   int width = 750;
   int height = 1334;
   Rect safeArea{0, 0, 750, 1334};  // pixels, origin bottom-left
+  // The screen's density as the backend knows it: the display's own on a desktop or a phone,
+  // 160 x devicePixelRatio on a page.
   float dpi = 326;
+  float PixelsPerDp() const { return dpi > 0 ? dpi / DP_REFERENCE_DPI : 1.0f; }
 };
 
 class Platform {
@@ -52,6 +61,15 @@ class Platform {
   virtual void OpenURL(const std::string& url) = 0;
   // The user asked the OS to close the app (window closed).
   virtual bool CloseRequested() const { return false; }
+
+  // Whether the app was sent to the background (its window minimised or hidden, its page's tab
+  // hidden, the phone showing another app) at any moment since the last call: true once for each
+  // leave. A page gets no frames while its tab is hidden, so its leave and its return both show
+  // in the first frame back; the engine still hears of the leave first (Component::OnApplicationPause).
+  virtual bool TakeSentToBackground() { return false; }
+  // Whether the app is in the background now.
+  virtual bool InBackground() const { return false; }
+
   // Puts `text` on the system's clipboard; false when there is none to use.
   virtual bool CopyToClipboard(const std::string& text) {
     (void)text;

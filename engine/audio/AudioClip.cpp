@@ -29,7 +29,32 @@ AudioClip::AudioClip(std::string name, AudioClipForm form, std::vector<unsigned 
     throw std::invalid_argument("audio clip \"" + _name + "\": rate, channels and length must be positive");
 }
 
+AudioClip::AudioClip(std::string name, AudioClipForm form, int sampleRate, int channels, std::size_t frames)
+    : _name(std::move(name)), _form(form), _sampleRate(sampleRate), _channels(channels), _frames(frames) {
+  if (_form != AudioClipForm::Deferred) throw std::invalid_argument("audio clip \"" + _name + "\": a clip without samples yet is deferred");
+  if (_sampleRate <= 0 || _channels <= 0 || _frames == 0)
+    throw std::invalid_argument("audio clip \"" + _name + "\": rate, channels and length must be positive");
+}
+
 AudioClip::~AudioClip() = default;
+
+bool AudioClip::Supply(std::unique_ptr<int16_t[]> samples, std::size_t count, std::string* why) const {
+  const std::size_t expected = _frames * static_cast<std::size_t>(_channels);
+  std::string problem;
+  if (_form != AudioClipForm::Deferred)
+    problem = "it is not waiting for samples";
+  else if (Pcm16())
+    problem = "it already has its samples";
+  else if (!samples || count != expected)
+    problem = "it takes " + std::to_string(expected) + " samples, not " + std::to_string(samples ? count : 0);
+  if (!problem.empty()) {
+    if (why) *why = "audio clip " + _name + ": " + problem;
+    return false;
+  }
+  _pcm16Storage = std::move(samples);
+  _pcm16.store(_pcm16Storage.get(), std::memory_order_release);
+  return true;
+}
 
 float AudioClip::Sample(std::size_t frame, int channel) const {
   const std::size_t i = frame * static_cast<std::size_t>(_channels) + static_cast<std::size_t>(channel);
@@ -56,10 +81,10 @@ void AudioClip::Prepare() const {
 std::vector<float> AudioClip::ReadAllSamples() const {
   if (_form == AudioClipForm::Decoded) return _samples;
   std::vector<float> out(_frames * static_cast<std::size_t>(_channels), 0.0f);
-  if (_form == AudioClipForm::Compressed) {
+  if (_form == AudioClipForm::Compressed || _form == AudioClipForm::Deferred) {
     Prepare();
-    const int16_t* pcm = Pcm16();
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(pcm[i]) * PCM16_SCALE;
+    if (const int16_t* pcm = Pcm16())
+      for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(pcm[i]) * PCM16_SCALE;
     return out;
   }
   try {

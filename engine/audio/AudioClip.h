@@ -7,6 +7,9 @@
 //   Streamed    the Ogg Vorbis file held as it is and decoded a little at a time while it plays
 //               (OggStream, one per playing voice). Music: a few hundred kilobytes instead of
 //               megabytes.
+//   Deferred    16-bit samples that are made while the game runs and handed over once (Supply):
+//               the page synthesises its sounds in a worker while the logo shows. Until they
+//               come the clip sounds as silence, and voices move through it on time.
 // Name, rate, channel count and length are known from the start in every form (a compressed or
 // streamed clip reads them from the file's headers), so voices move through a clip and end on
 // time even when nothing is decoded.
@@ -25,7 +28,7 @@
 
 namespace engine::audio {
 
-enum class AudioClipForm { Decoded, Compressed, Streamed };
+enum class AudioClipForm { Decoded, Compressed, Streamed, Deferred };
 
 class AudioClip {
  public:
@@ -36,6 +39,9 @@ class AudioClip {
   // rate, the channel count and the length in frames (see OggVorbisHeader). Throws
   // std::invalid_argument for a Decoded form or values that are not positive.
   AudioClip(std::string name, AudioClipForm form, std::vector<unsigned char> ogg, int sampleRate, int channels, std::size_t frames);
+  // A Deferred clip of this shape, silent until Supply. Throws std::invalid_argument for another
+  // form or values that are not positive.
+  AudioClip(std::string name, AudioClipForm form, int sampleRate, int channels, std::size_t frames);
   ~AudioClip();
   AudioClip(const AudioClip&) = delete;
   AudioClip& operator=(const AudioClip&) = delete;
@@ -62,7 +68,13 @@ class AudioClip {
   // first time (a damaged stream keeps the sound before the damage, with a warning; the rest
   // is silence). Nothing to do for the other forms.
   void Prepare() const;
-  // The 16-bit samples of a prepared Compressed clip (frames * channels), or null. Any thread.
+  // Main thread, once. Hands a Deferred clip its `count` interleaved 16-bit samples, which must
+  // be frames * channels; it sounds from the next mix on. False, with the reason, when the
+  // clip is not Deferred, already has its samples or the count is another (the clip stays as it
+  // was).
+  bool Supply(std::unique_ptr<int16_t[]> samples, std::size_t count, std::string* why) const;
+  // The 16-bit samples of a prepared Compressed clip or a supplied Deferred one (frames *
+  // channels), or null. Any thread.
   const int16_t* Pcm16() const { return _pcm16.load(std::memory_order_acquire); }
 
   // Every sample as floats, whatever the form (a copy, decoded for the other forms). Main
@@ -80,7 +92,7 @@ class AudioClip {
   std::size_t _frames;
   std::vector<float> _samples;
   std::vector<unsigned char> _ogg;
-  mutable std::unique_ptr<int16_t[]> _pcm16Storage;  // set once, by Prepare on the main thread
+  mutable std::unique_ptr<int16_t[]> _pcm16Storage;  // set once, by Prepare or Supply on the main thread
   mutable std::atomic<const int16_t*> _pcm16{nullptr};
 };
 

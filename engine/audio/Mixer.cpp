@@ -122,6 +122,7 @@ void Mixer::PrepareVoice(uint32_t index) {
   if (!view.clip) return;
   switch (view.clip->Form()) {
     case AudioClipForm::Decoded: break;
+    case AudioClipForm::Deferred: break;  // its samples come when they are made
     case AudioClipForm::Compressed: view.clip->Prepare(); break;
     case AudioClipForm::Streamed:
       if (!view.stream) {
@@ -427,6 +428,7 @@ void Mixer::RenderVoice(uint32_t index, float* out, int frames, int sampleRate) 
         break;
       }
       case AudioClipForm::Compressed:
+      case AudioClipForm::Deferred:
         if (const int16_t* pcm = clip->Pcm16()) {
           Pcm16Frames source{pcm, clip->Channels()};
           MixFrames(source, out, frames, position, gain, target, step, clipFrames, loop);

@@ -33,8 +33,9 @@
 //   retired clip is let go only when no Mix that could have read it is still running.
 //
 // Output
-//   Clips are read in their own form (see AudioClip): a Decoded clip directly, a Compressed one
-//   from its 16-bit samples, a Streamed one through an OggStream that the voice owns. What
+//   Clips are read in their own form (see AudioClip): a Decoded clip directly, a Compressed or
+//   Deferred one from its 16-bit samples (silence while it has none yet), a Streamed one through
+//   an OggStream that the voice owns. What
 //   decoding a clip needs is done on the main thread only while someone can hear the mixer (a
 //   device or a capture sink is attached): at Play, and for the voices already playing when a
 //   device or sink is attached. Unheard, voices move on without any clip being decoded.

@@ -18,8 +18,14 @@ struct Resources {
   // stream as they play, short ones are decoded the first time they are heard. Main thread.
   static std::vector<audio::AudioClipPtr> LoadAllAudioClips(const std::string& folder);
 
+  // The clips of the resource folder `folder` ("Audio/BGM") when the program makes them itself
+  // instead of reading files (the page synthesises its sounds): LoadAllAudioClips(folder) then
+  // gives these, in the order given, and reads no file. An empty list takes the folder back to
+  // its files. Main thread, before the game loads its clips.
+  static void ProvideAudioClips(const std::string& folder, std::vector<audio::AudioClipPtr> clips);
+
   // Whether short clips are decoded as they load instead of the first time they are heard. A
-  // backend whose audio is always heard (the browser) sets it before the game loads, so that
+  // backend whose audio is always heard sets it before the game loads, so that
   // no frame of play has to decode (and allocate) the first time an effect sounds. Off by
   // default: a headless run never decodes them. Main thread.
   static void SetDecodeShortClipsOnLoad(bool decode);

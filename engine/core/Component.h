@@ -55,6 +55,9 @@ class Component : public Object {
 
   // Physics: a trigger contact with another collider began in this frame's physics step.
   virtual void OnTriggerEnter(Collider& other) { (void)other; }
+  // The app went to the background (true) or came back (false), told in the first frame after it
+  // happened, before that frame's clock moves on: what is paused here does not move in it.
+  virtual void OnApplicationPause(bool paused) { (void)paused; }
 
  protected:
   virtual void Awake() {}

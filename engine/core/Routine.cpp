@@ -16,11 +16,21 @@ namespace {
 constexpr double SECONDS_TOLERANCE = 1e-5;
 }  // namespace
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+void Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
   promise_type& p = h.promise();
-  if (p.continuation && !p.context->failed) return p.continuation;
-  p.context->done = true;
-  return std::noop_coroutine();
+  if (p.continuation && !p.context->failed)
+    p.context->handOver = p.continuation;
+  else
+    p.context->done = true;
+}
+
+// Resumes `h`, then every frame it hands over to, until one waits or the routine ends.
+void RoutineScheduler::Run(RoutineContext& context, std::coroutine_handle<> h) {
+  while (h) {
+    context.handOver = nullptr;
+    h.resume();
+    h = context.handOver;
+  }
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -65,7 +75,7 @@ void RoutineScheduler::Start(Component& owner, Routine routine) {
   c.root = h;
   c.resume = h;
   _live.push_back(&c);
-  h.resume();  // a routine that ends here is dropped at the next pass
+  Run(c, h);  // a routine that ends here is dropped at the next pass
 }
 
 void RoutineScheduler::Wait(RoutineContext& context, RoutineWait wait, double wakeTime) {
@@ -94,7 +104,7 @@ void RoutineScheduler::Resume(bool timed) {
                        : c->wait == RoutineWait::EndOfFrame;
     if (!ready) continue;
     c->wait = RoutineWait::None;
-    c->resume.resume();
+    Run(*c, c->resume);
   }
   Compact();
 }

@@ -29,6 +29,11 @@ struct RoutineContext {
   uint64_t ownerGeneration = 0;
   std::coroutine_handle<> root;
   std::coroutine_handle<> resume;  // the innermost suspended frame
+  // A frame that suspended to hand over to another (a routine it awaits, or the one awaiting it
+  // when it ends) names it here, and the scheduler resumes that one next. Handing over through
+  // the scheduler instead of from inside the suspending frame keeps the stack flat without
+  // relying on tail calls, which not every target has (older browsers' WebAssembly).
+  std::coroutine_handle<> handOver;
   RoutineWait wait = RoutineWait::None;
   double wakeTime = 0;
   uint64_t stamp = 0;
@@ -43,7 +48,7 @@ class Routine {
 
   struct FinalAwaiter {
     bool await_ready() const noexcept { return false; }
-    std::coroutine_handle<> await_suspend(Handle h) noexcept;
+    void await_suspend(Handle h) noexcept;
     void await_resume() const noexcept {}
   };
 
@@ -77,10 +82,10 @@ class Routine {
   // Awaiting a routine runs it inside the caller: its first step at once, the caller resumes
   // in the step in which it ends.
   bool await_ready() const noexcept { return !_h || _h.done(); }
-  std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+  void await_suspend(Handle parent) noexcept {
     _h.promise().context = parent.promise().context;
     _h.promise().continuation = parent;
-    return _h;
+    parent.promise().context->handOver = _h;
   }
   void await_resume() const noexcept {}
 

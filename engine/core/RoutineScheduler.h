@@ -33,6 +33,7 @@ class RoutineScheduler {
 
  private:
   bool OwnerAlive(const RoutineContext& c) const;
+  static void Run(RoutineContext& context, std::coroutine_handle<> h);
   void Resume(bool timed);
   void Compact();
 

@@ -104,6 +104,7 @@ void Engine::Frame() {
   _platform.PollEvents(_polledInput);
   _stepInputs.Push(_polledInput);
   if (_platform.CloseRequested()) _quitRequested = true;
+  FollowBackground();  // before the steps: a pause it sets holds this frame's steps still
 
   const int steps = _fixedStep > 0 ? _stepper.StepsFor(delta, _clock.StepSpeed()) : 1;
   const double stepSeconds = _fixedStep > 0 ? _fixedStep : delta;
@@ -146,6 +147,29 @@ void Engine::Draw() {
     RunStage(FrameStage::Render);
   }
   _platform.Render(*this);
+}
+
+void Engine::FollowBackground() {
+  if (_platform.TakeSentToBackground() && !_inBackground) {
+    _inBackground = true;
+    CallApplicationPause(true);
+  }
+  if (_inBackground && !_platform.InBackground()) {
+    _inBackground = false;
+    CallApplicationPause(false);
+  }
+}
+
+void Engine::CallApplicationPause(bool paused) {
+  // Listed first: a component may create or destroy others when told (destroys wait for the
+  // end of the frame, and what is created now was not there to be told).
+  _pauseListeners.clear();
+  for (const auto& scene : _scenes)
+    for (const auto& object : scene->Objects())
+      for (const auto& component : object->Components())
+        if (component->IsActiveAndEnabled() && !component->IsDestroyPending()) _pauseListeners.push_back(component.get());
+  for (Component* c : _pauseListeners) c->OnApplicationPause(paused);
+  _pauseListeners.clear();
 }
 
 void Engine::AddFrameStep(FrameStage stage, FrameStep* step) { _stages[static_cast<int>(stage)].push_back(step); }

@@ -2,10 +2,11 @@
 // input, scenes, routines, tweens, mixer, UI system, physics, render world) and runs the frame.
 // The core reaches it through CoreServices; the subsystems above the core through Current().
 //
-// One shown frame: the platform's events are polled once; then as many steps run as real time
-// asks (with a fixed step set: none, one or a few of that length; without: one step of the
-// frame's real length), and the frame is drawn once, inside its last step (or alone, when it
-// runs none). One step, in this order:
+// One shown frame: the platform's events are polled once; when the app went to the background or
+// came back, OnApplicationPause of every component; then as many steps run as real time asks
+// (with a fixed step set: none, one or a few of that length; without: one step of the frame's
+// real length), and the frame is drawn once, inside its last step (or alone, when it runs none).
+// One step, in this order:
 //   1. the step's input (the oldest poll no step has taken; see StepInputQueue), then the input
 //      hook                                        -- FrameStage::Input
 //   2. scene loads requested during the previous step (single: unload all but the persistent
@@ -97,6 +98,8 @@ class Engine final : public CoreServices {
   int StepsLastFrame() const { return _stepsLastFrame; }
   void RequestQuit() { _quitRequested = true; }
   bool IsQuitRequested() const { return _quitRequested; }
+  // Whether the app is in the background, as the components were last told.
+  bool InBackground() const { return _inBackground; }
 
   // --- services -----------------------------------------------------------------------------
   Platform& GetPlatform() const { return _platform; }
@@ -149,6 +152,8 @@ class Engine final : public CoreServices {
 
   void RunStep(double seconds, bool drawAfter);
   void Draw();
+  void FollowBackground();
+  void CallApplicationPause(bool paused);
   void ProcessSceneLoads();
   void BuildScene(const std::string& name, LoadSceneMode mode);
   void UnloadScene(Scene& scene);
@@ -208,6 +213,8 @@ class Engine final : public CoreServices {
   int _constructionDepth = 0;
   bool _booted = false;
   bool _quitRequested = false;
+  bool _inBackground = false;
+  std::vector<Component*> _pauseListeners;  // scratch for CallApplicationPause
   std::unique_ptr<ui::UiSystem> _ui;  // canvases leave it from their disable steps while the scenes unload
   // Colliders and renderers leave these from their disable steps while the scenes unload.
   std::unique_ptr<PhysicsWorld> _physics;

@@ -4,7 +4,7 @@ namespace engine {
 
 void StepInputQueue::Push(const InputState& polled) {
   if (_count > 0 && !polled.HasEdges() && polled.SameHeldState(Back())) {
-    Back().SetPointerPosition(polled.PointerPosition());
+    Back().SetPointerPosition(polled.DevicePointerPosition());
     return;
   }
   if (_count == CAPACITY) {

@@ -99,6 +99,12 @@ SceneObject* EventSystem::TopmostObject(Vector2 position) {
 
 void EventSystem::Step(Engine& engine) {
   const InputState& input = engine.GetInput();
+  if (input.PointerTaken()) {
+    if (_wasHeld) Cancel();
+    _wasHeld = false;
+    StepShortcuts(input);
+    return;
+  }
   const bool held = input.PointerHeld();
   const Vector2 position = input.PointerPosition();
   if (held && !_wasHeld)
@@ -123,8 +129,15 @@ void EventSystem::RemoveShortcut(KeyShortcut* shortcut) {
 void EventSystem::StepShortcuts(const InputState& input) {
   for (std::size_t i = 0; i < _shortcuts.size(); ++i) {
     KeyShortcut* shortcut = _shortcuts[i];
-    bool held = false;
-    for (KeyCode key : shortcut->Keys()) held = held || input.KeyHeld(key);
+    bool physicallyHeld = false;
+    for (KeyCode key : shortcut->Keys()) physicallyHeld = physicallyHeld || input.DeviceKeyHeld(key);
+    // A key held while a window above the game has the keys is the window's to its end: a press
+    // it took ends without a click, and one begun under the window never starts one here.
+    if (input.KeysTaken())
+      shortcut->_waitForRelease = shortcut->_waitForRelease || shortcut->_holding || physicallyHeld;
+    else if (!physicallyHeld)
+      shortcut->_waitForRelease = false;
+    const bool held = physicallyHeld && !shortcut->_waitForRelease;
     if (held == shortcut->_holding) continue;
     shortcut->_holding = held;
     SceneObject& self = shortcut->GetSceneObject();
@@ -134,7 +147,9 @@ void EventSystem::StepShortcuts(const InputState& input) {
       if (SceneObject* target = FindHandler(&self, PointerEventType::Down)) Send(*target, PointerEventType::Down, data);
     } else {
       if (SceneObject* target = FindHandler(&self, PointerEventType::Up)) Send(*target, PointerEventType::Up, data);
-      if (SceneObject* target = FindHandler(&self, PointerEventType::Click)) Send(*target, PointerEventType::Click, data);
+      // Let go, it clicks; taken from it, it does not.
+      if (!shortcut->_waitForRelease)
+        if (SceneObject* target = FindHandler(&self, PointerEventType::Click)) Send(*target, PointerEventType::Click, data);
     }
     if (i >= _shortcuts.size() || _shortcuts[i] != shortcut) --i;  // a handler changed the list
   }
@@ -158,6 +173,13 @@ void EventSystem::Move(Vector2 position) {
   _data.delta = position - _data.position;
   _data.position = position;
   if (SceneObject* dragged = _dragged.Get()) Send(*dragged, PointerEventType::Drag, _data);
+}
+
+void EventSystem::Cancel() {
+  SceneObject* pressed = _pressed.Get();
+  _pressed = nullptr;
+  _dragged = nullptr;
+  if (pressed) Send(*pressed, PointerEventType::Up, _data);
 }
 
 void EventSystem::Release(Vector2 position) {

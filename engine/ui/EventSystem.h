@@ -10,6 +10,9 @@
 //   held, moved:  drag to the nearest drag handler above the object first hit
 //   release:      pointer up to the pressed object, then a click to it if the nearest click
 //                 handler above the topmost hit at the release is that same object
+//   taken:        a window above the game took the pointer (InputState::PointerTaken) during
+//                 a press: pointer up to the pressed object where it last was, no click, no
+//                 drag; the press is over. Keys taken from a key press end it the same way.
 // "Nearest handler above" starts at the hit object itself (see PointerHandler).
 //
 // The engine owns one (Engine::Ui().Events()); EventSystem::Current() reaches it.
@@ -56,6 +59,7 @@ class EventSystem final : public FrameStep {
   void Press(Vector2 position);
   void Move(Vector2 position);
   void Release(Vector2 position);
+  void Cancel();
   void StepShortcuts(const InputState& input);
   SceneObject* TopmostObject(Vector2 position);
   static void Send(SceneObject& target, PointerEventType type, const PointerEventData& data);

@@ -26,6 +26,7 @@ class KeyShortcut final : public Component {
   friend class EventSystem;
   std::vector<KeyCode> _keys;
   bool _holding = false;
+  bool _waitForRelease = false;  // its press was ended by a window taking the keys
 };
 
 }  // namespace engine::ui

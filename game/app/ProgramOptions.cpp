@@ -75,6 +75,8 @@ std::string ProgramUsage() {
          "  --data-dir DIR        where the save file lives\n"
          "  --size WxH            screen size in pixels (default 750x1334)\n"
          "  --safe-area X,Y,W,H   safe area in pixels, origin bottom-left\n"
+         "  --dpi N               screen density in dots per inch (160 is 1 pixel per dp; default:\n"
+         "                        the display's, 160 offscreen, 326 headless)\n"
          "  --lang CODE           system language, e.g. en or ja\n"
          "  --platform NAME       android or desktop (chooses the back key)\n"
          "  --ads MODE            the stand-in ads network: fill (default), nofill, slow or never\n"
@@ -86,12 +88,15 @@ std::string ProgramUsage() {
          "                        exactly its recorded score, steps and final state\n"
          "  --check-replays       with --autoplay: read each run's replay back from the data folder\n"
          "                        and verify it on a thread of its own\n"
+         "  --targets FILE        keep FILE up to date with where the buttons on screen are (JSON,\n"
+         "                        for test drivers that touch the game with real input events)\n"
          "  --help                this text\n";
 }
 
 ParseResult ParseProgramOptions(const std::vector<std::string>& args) {
   ParseResult result;
   ProgramOptions& o = result.options;
+  bool runsGiven = false;
   auto fail = [&](const std::string& message) {
     result.error = message;
     return result;
@@ -120,9 +125,12 @@ ParseResult ParseProgramOptions(const std::vector<std::string>& args) {
       o.screenshots.push_back(shot);
     } else if (flag == "--report") {
       if (!value(o.reportFile) || o.reportFile.empty()) return fail("--report needs a file");
+    } else if (flag == "--targets") {
+      if (!value(o.targetsFile) || o.targetsFile.empty()) return fail("--targets needs a file");
     } else if (flag == "--autoplay") {
       o.autoplay = true;
     } else if (flag == "--runs") {
+      runsGiven = true;
       if (!value(v) || !ParseNumber(v, o.runs) || o.runs < 1 || o.runs > ProgramOptions::MAX_RUNS)
         return fail("--runs needs a whole number of runs from 1 to " + std::to_string(ProgramOptions::MAX_RUNS));
     } else if (flag == "--frames") {
@@ -143,6 +151,11 @@ ParseResult ParseProgramOptions(const std::vector<std::string>& args) {
       engine::Rect r;
       if (!value(v) || !ParseRect(v, r)) return fail("--safe-area needs X,Y,WIDTH,HEIGHT in pixels");
       o.safeArea = r;
+    } else if (flag == "--dpi") {
+      double dpi = 0;
+      if (!value(v) || !ParseDouble(v, dpi) || dpi < ProgramOptions::MIN_DPI || dpi > ProgramOptions::MAX_DPI)
+        return fail("--dpi needs dots per inch from 60 to 1000, e.g. 480 for three pixels a dp");
+      o.dpi = static_cast<float>(dpi);
     } else if (flag == "--lang") {
       if (!value(o.language) || o.language.empty()) return fail("--lang needs a language code, e.g. en or ja");
     } else if (flag == "--platform") {
@@ -164,6 +177,8 @@ ParseResult ParseProgramOptions(const std::vector<std::string>& args) {
   if (o.verify && (o.replayFile.empty() || !o.headless)) return fail("--verify checks a replay headless: it needs --replay FILE and --headless");
   if (o.checkReplays && !o.autoplay) return fail("--check-replays checks the bot's runs: it needs --autoplay");
   if (!o.replayFile.empty() && o.autoplay) return fail("--replay plays a recorded run; the bot (--autoplay) cannot play it too");
+  // Runs are the bot's: without it nobody would ever finish them, and the program would run on.
+  if (runsGiven && !o.autoplay) return fail("--runs is for the bot: give --autoplay too, or --frames N to stop after N frames");
   // The safe area is part of the screen: checked once the screen's size is known, whatever the
   // order of the flags.
   if (o.safeArea) {

@@ -20,6 +20,8 @@ struct ProgramOptions {
   static constexpr int MAX_RUNS = 10'000'000;
   static constexpr double MIN_FIXED_DELTA = 1e-4;  // 10,000 frames a game second
   static constexpr double MAX_FIXED_DELTA = 1.0;
+  static constexpr double MIN_DPI = 60;  // wider than any screen made, narrower than a slip
+  static constexpr double MAX_DPI = 1000;
 
   bool help = false;
   bool headless = false;
@@ -27,6 +29,7 @@ struct ProgramOptions {
   bool offscreen = false;
   std::vector<ScreenshotRequest> screenshots;
   std::string reportFile;
+  std::string targetsFile;  // kept up to date with where the buttons on screen are
   int runs = 1;  // with autoplay: runs to play, 1..MAX_RUNS
   int64_t frames = -1;  // -1: until the app quits
   std::optional<uint64_t> seed;
@@ -35,6 +38,7 @@ struct ProgramOptions {
   int width = 750;
   int height = 1334;
   std::optional<engine::Rect> safeArea;
+  std::optional<float> dpi;  // empty: the backend's own
   std::string language;  // empty: the system's
   std::string platform;  // "desktop" or "android"; empty: where it runs
   std::string ads = "fill";  // how the stand-in ads network answers: fill, nofill, slow or never

@@ -9,6 +9,11 @@ namespace {
 constexpr const char* CLICK_LISTENER = "android.content.DialogInterface$OnClickListener";
 }
 
+bool AndroidEscape::QuitExists() {
+  const engine::RuntimePlatform platform = engine::Application::Platform();
+  return platform == engine::RuntimePlatform::Android || platform == engine::RuntimePlatform::Desktop;
+}
+
 void AndroidEscape::ShowAlert() {
   if (_instance.load()) return;
   // The previous object (its dialog long gone) is let go here, on the frame loop.

@@ -20,6 +20,8 @@ class AndroidEscape {
   static constexpr const char* ALERT_POSITIVE = "はい";
   static constexpr const char* ALERT_NEGATIVE = "いいえ";
 
+  // Whether the app can quit where it runs: on Android and the desktop; a web page cannot.
+  static bool QuitExists();
   // Opens the dialog unless one is open already.
   static void ShowAlert();
   // Quits the app once the player has confirmed and the dialog has gone.

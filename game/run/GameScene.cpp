@@ -228,8 +228,12 @@ engine::Routine GameScene::CoGameResult() {
     save.SetHighScore(realScore);
     try {
       save.Save();
+      // Another copy of the game on the same save file may hold a higher best still.
+      highScore = save.GetHighScore();
+      isNewScore = realScore >= highScore;
     } catch (const engine::EngineError& e) {
-      // The best stays in memory and is shown; the next successful save writes it.
+      // The best stays in memory and is shown, the player is told (SaveNotice), and the next
+      // successful save writes it.
       engine::LogError(std::string("the best score could not be saved: ") + e.what());
     }
   } else {
@@ -309,6 +313,14 @@ void GameScene::OnButtonClickPause() {
   if (_pauseView) _pauseView->Show();
   if (_maskView) _maskView->SetActive(true);
   if (AdManager* ads = AdManager::Instance()) ads->ShowBannerRectangle();
+}
+
+void GameScene::OnApplicationPause(bool paused) {
+  // Not after the runner's fall (the result needs no pause), nor over the pause or option views;
+  // in the countdown too, which a pause holds as it holds the run.
+  if (!paused || !_player || !_player->IsAlive()) return;
+  if ((_pauseView && _pauseView->IsVisible()) || (_optionView && _optionView->IsVisible())) return;
+  OnButtonClickPause();
 }
 
 void GameScene::OnPauseBack() {

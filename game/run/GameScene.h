@@ -106,6 +106,9 @@ class GameScene : public engine::Component, public ControlView::IListener {
   void OnButtonPushMove() override;
   void OnButtonReleaseMove() override;
   void OnButtonClickPause() override;
+  // The app sent to the background (another tab, the home button, a minimised window) pauses a
+  // run that is under way, as the pause button does: the player comes back to the pause menu.
+  void OnApplicationPause(bool paused) override;
 
  protected:
   void Start() override;

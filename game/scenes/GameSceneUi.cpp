@@ -14,6 +14,7 @@
 #include "game/ui/CountView.h"
 #include "game/ui/CrashFlash.h"
 #include "game/ui/MasterCanvas.h"
+#include "game/ui/BannerClearance.h"
 #include "game/ui/PauseView.h"
 #include "game/ui/ResultView.h"
 #include "game/ui/RunControlsLayout.h"
@@ -117,10 +118,13 @@ CrashFlash* BuildCrashFlash(Transform* canvas) {
   return cover->GetSceneObject().AddComponent<CrashFlash>();
 }
 
+// The pause menu and the result come with the rectangle banner below them: they keep out of its way.
 PauseView* BuildPause(Transform* canvas) {
   engine::ui::RectTransform* host = MakeSafeAreaRect("PauseView", canvas);
-  engine::SceneObject* element = MakeElement("Pause", CATEGORY, &host->GetTransform(), PanelShow(), PanelHide());
+  BannerClearance* clearance = MakeBannerClearance(&host->GetTransform(), sdk::ads::AdSize::MediumRectangle());
+  engine::SceneObject* element = MakeElement("Pause", CATEGORY, &clearance->GetTransform(), PanelShow(), PanelHide());
   Transform* panel = MakePanel("Panel", &element->GetTransform(), {CENTER, {0, 60}, {580, 720}}, "PAUSE");
+  clearance->AddContent(panel->GetSceneObject().GetComponent<engine::ui::RectTransform>());
   const engine::Vector2 size{420, 110};
 
   auto* view = host->GetSceneObject().AddComponent<PauseView>();
@@ -176,8 +180,10 @@ WatchView* BuildWatch(Transform* canvas) {
 
 ResultView* BuildResult(Transform* canvas) {
   engine::ui::RectTransform* host = MakeSafeAreaRect("ResultView", canvas);
-  engine::SceneObject* element = MakeElement("Result", CATEGORY, &host->GetTransform(), PanelShow(), PanelHide());
+  BannerClearance* clearance = MakeBannerClearance(&host->GetTransform(), sdk::ads::AdSize::MediumRectangle());
+  engine::SceneObject* element = MakeElement("Result", CATEGORY, &clearance->GetTransform(), PanelShow(), PanelHide());
   Transform* panel = MakePanel("Panel", &element->GetTransform(), {CENTER, {0, 150}, {620, 880}}, "RESULT");
+  clearance->AddContent(panel->GetSceneObject().GetComponent<engine::ui::RectTransform>());
 
   auto* view = host->GetSceneObject().AddComponent<ResultView>();
   view->_panel = panel->GetSceneObject().GetComponent<engine::ui::RectTransform>();
@@ -218,7 +224,8 @@ GameSceneViews BuildGameSceneUi() {
   views.maskView = &mask->GetSceneObject();
   views.pauseView = BuildPause(root);
   views.resultView = BuildResult(root);
-  views.optionView = BuildOptionPanel(root);
+  // Options opened from the pause menu have the rectangle banner below them too.
+  views.optionView = BuildOptionPanel(root, sdk::ads::AdSize::MediumRectangle());
   views.watchView = BuildWatch(root);
   views.ghostView = BuildGhostLine(root);
 

@@ -3,14 +3,17 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "game/scenes/UiBuilder.h"
+#include "game/ui/BannerClearance.h"
 #include "game/ui/OptionView.h"
 
 namespace snowlark::scenes {
 
-OptionView* BuildOptionPanel(engine::Transform* canvas) {
+OptionView* BuildOptionPanel(engine::Transform* canvas, sdk::ads::AdSize banner) {
   engine::ui::RectTransform* host = MakeSafeAreaRect("OptionView", canvas);
-  engine::SceneObject* element = MakeElement("Option", "Share", &host->GetTransform(), PanelShow(), PanelHide());
+  BannerClearance* clearance = MakeBannerClearance(&host->GetTransform(), banner);
+  engine::SceneObject* element = MakeElement("Option", "Share", &clearance->GetTransform(), PanelShow(), PanelHide());
   engine::Transform* panel = MakePanel("Panel", &element->GetTransform(), {CENTER, {0, 60}, {600, 720}}, "OPTION");
+  clearance->AddContent(panel->GetSceneObject().GetComponent<engine::ui::RectTransform>());
 
   constexpr auto LEFT = engine::ui::TextAlignment::MiddleLeft;
   MakeLabel("MusicLabel", panel, {CENTER, {0, 150}, {460, 60}}, "MUSIC", 44, uipalette::Navy, LEFT);

@@ -11,6 +11,7 @@
 #include "game/scenes/SceneParts.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/UiBuilder.h"
+#include "game/ui/BannerClearance.h"
 #include "game/ui/AboutView.h"
 #include "game/ui/MasterCanvas.h"
 #include "game/ui/ReplaysView.h"
@@ -46,7 +47,9 @@ engine::SceneObject* BuildTitleWorld() {
 
 TitleView* BuildMain(Transform* canvas) {
   engine::ui::RectTransform* host = MakeSafeAreaRect("TitleView", canvas);
-  engine::SceneObject* element = MakeElement("Main", CATEGORY, &host->GetTransform(), Fade(0.25f), Fade(0.15f));
+  // The title shows the standard banner at the bottom, under its lowest buttons.
+  BannerClearance* clearance = MakeBannerClearance(&host->GetTransform(), sdk::ads::AdSize::Banner());
+  engine::SceneObject* element = MakeElement("Main", CATEGORY, &clearance->GetTransform(), Fade(0.25f), Fade(0.15f));
   Transform* root = &element->GetTransform();
   MakeLabel("Logo", root, {TOP, {0, -230}, {720, 170}}, "SNOWLARK", 136, uipalette::Navy);
   MakeLabel("Tagline", root, {TOP, {0, -330}, {700, 60}}, "dodge the snowmen", 42, uipalette::Dusk);
@@ -59,14 +62,18 @@ TitleView* BuildMain(Transform* canvas) {
   view->_buttonRanking = MakeButton("RankingButton", root, {BOTTOM, {122, 345}, {236, 104}}, uipalette::Ice, "RANKING", 42);
   view->_buttonAbout = MakeButton("AboutButton", root, {BOTTOM, {-122, 210}, {236, 104}}, uipalette::Dusk, "ABOUT", 42);
   view->_buttonReplays = MakeButton("ReplaysButton", root, {BOTTOM, {122, 210}, {236, 104}}, uipalette::Dusk, "REPLAYS", 42);
+  // The whole menu moves together, from its name at the top to its lowest button.
+  for (Transform* part : root->Children()) clearance->AddContent(part->GetSceneObject().GetComponent<engine::ui::RectTransform>());
   return view;
 }
 
 // The last and the best run, each with its replay to watch; the best also to race.
 ReplaysView* BuildReplays(Transform* canvas) {
   engine::ui::RectTransform* host = MakeSafeAreaRect("ReplaysView", canvas);
-  engine::SceneObject* element = MakeElement("Replays", CATEGORY, &host->GetTransform(), PanelShow(), PanelHide());
+  BannerClearance* clearance = MakeBannerClearance(&host->GetTransform(), sdk::ads::AdSize::Banner());
+  engine::SceneObject* element = MakeElement("Replays", CATEGORY, &clearance->GetTransform(), PanelShow(), PanelHide());
   Transform* panel = MakePanel("Panel", &element->GetTransform(), {CENTER, {0, 60}, {620, 680}}, "REPLAYS");
+  clearance->AddContent(panel->GetSceneObject().GetComponent<engine::ui::RectTransform>());
   auto* view = host->GetSceneObject().AddComponent<ReplaysView>();
   view->_textLast = MakeLabel("LastRun", panel, {CENTER, {0, 145}, {560, 56}}, "Last run", 42, uipalette::Navy);
   view->_buttonWatchLast = MakeButton("WatchLastButton", panel, {CENTER, {0, 65}, {440, 96}}, uipalette::Ice, "WATCH", 42);
@@ -79,8 +86,10 @@ ReplaysView* BuildReplays(Transform* canvas) {
 
 AboutView* BuildAbout(Transform* canvas) {
   engine::ui::RectTransform* host = MakeSafeAreaRect("AboutView", canvas);
-  engine::SceneObject* element = MakeElement("About", CATEGORY, &host->GetTransform(), PanelShow(), PanelHide());
+  BannerClearance* clearance = MakeBannerClearance(&host->GetTransform(), sdk::ads::AdSize::Banner());
+  engine::SceneObject* element = MakeElement("About", CATEGORY, &clearance->GetTransform(), PanelShow(), PanelHide());
   Transform* panel = MakePanel("Panel", &element->GetTransform(), {CENTER, {0, 60}, {620, 800}}, "ABOUT");
+  clearance->AddContent(panel->GetSceneObject().GetComponent<engine::ui::RectTransform>());
   MakeLabel("GameName", panel, {CENTER, {0, 190}, {560, 80}}, "SNOWLARK", 64, uipalette::Navy);
   MakeLabel("Maker", panel, {CENTER, {0, 130}, {560, 50}}, "by quillmoth", 36, uipalette::Dusk);
 
@@ -101,7 +110,7 @@ void BuildTitleScene(engine::Scene&) {
   Transform* root = &canvas->GetTransform();
   TitleView* title = BuildMain(root);
   AboutView* about = BuildAbout(root);
-  OptionView* option = BuildOptionPanel(root);
+  OptionView* option = BuildOptionPanel(root, sdk::ads::AdSize::Banner());
   ReplaysView* replays = BuildReplays(root);
 
   auto* controller = engine::SceneObject::Create("TitleScene")->AddComponent<TitleScene>();

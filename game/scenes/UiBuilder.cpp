@@ -14,6 +14,7 @@
 #include "engine/ui/UIElementButton.h"
 #include "engine/ui/UiObject.h"
 #include "game/services/SafeAreaBounds.h"
+#include "game/ui/BannerClearance.h"
 
 namespace snowlark::scenes {
 
@@ -47,6 +48,12 @@ RectTransform* MakeSafeAreaRect(std::string name, engine::Transform* parent) {
   RectTransform* rect = MakeFullRect(std::move(name), &area->GetTransform());
   rect->GetSceneObject().AddComponent<engine::ui::ScaleToFit>()->SetMinimumSize(DESIGN_LAYOUT_SIZE);
   return rect;
+}
+
+BannerClearance* MakeBannerClearance(engine::Transform* parent, sdk::ads::AdSize banner) {
+  auto* clearance = MakeFullRect("BannerClearance", parent)->GetSceneObject().AddComponent<BannerClearance>();
+  clearance->_bannerSize = banner;
+  return clearance;
 }
 
 engine::ui::Image* MakeImage(std::string name, engine::Transform* parent, const Place& place, engine::Color color, std::string_view sprite) {

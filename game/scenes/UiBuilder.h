@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/ui/TextAlignment.h"
 #include "engine/ui/UIElementAnimation.h"
+#include "sdk/ads/AdTypes.h"
 
 namespace engine {
 class SceneObject;
@@ -23,6 +24,10 @@ class RectTransform;
 class Slider;
 class Text;
 }  // namespace engine::ui
+
+namespace snowlark {
+class BannerClearance;
+}
 
 namespace snowlark::scenes {
 
@@ -70,6 +75,9 @@ inline constexpr engine::Vector2 DESIGN_LAYOUT_SIZE{750, 1100};
 // notches and rounded corners), and never smaller than DESIGN_LAYOUT_SIZE: on a narrower screen
 // the view shrinks as a whole. The root of a view.
 engine::ui::RectTransform* MakeSafeAreaRect(std::string name, engine::Transform* parent);
+// Covers the whole parent and keeps what is added to it (BannerClearance::AddContent) out of the
+// way of a banner of `banner` at the bottom: a view's element goes below it.
+BannerClearance* MakeBannerClearance(engine::Transform* parent, sdk::ads::AdSize banner);
 engine::ui::Image* MakeImage(std::string name, engine::Transform* parent, const Place& place, engine::Color color,
                              std::string_view sprite = {});
 engine::ui::Text* MakeLabel(std::string name, engine::Transform* parent, const Place& place, std::string_view text, float fontSize,

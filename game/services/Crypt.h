@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/BuildSettings.h"
+#include "engine/app/Crypto.h"
 
 namespace snowlark {
 
@@ -18,6 +19,8 @@ class Crypt {
   static std::string Decrypt(const std::string& cryptText);
 
  private:
+  static engine::crypto::AesBlock Key();
+  static engine::crypto::AesBlock IV();
   static constexpr std::string_view AesKey{engine::build::SaveAesKey};
   static constexpr std::string_view AesIV{engine::build::SaveAesIV};
   static_assert(AesKey.size() == 16 && AesIV.size() == 16, "the save cipher's key and IV are 16 bytes each");

@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/platform/AndroidEscape.h"
 #include "game/services/SaveData.h"
 #include "engine/ui/UIElementManager.h"
 #include "game/ui/DecideSound.h"
@@ -50,7 +51,9 @@ void TitleView::AcceptControl(bool enable) {
 }
 
 bool TitleView::OnBackButtonPressed() {
-  if (!_listener) return false;
+  // A page cannot quit: there the key is not the title's, and the browser's own back stays the
+  // browser's.
+  if (!_listener || !AndroidEscape::QuitExists()) return false;
   _listener->OnButtonClickExit();
   return true;
 }
@@ -58,11 +61,16 @@ bool TitleView::OnBackButtonPressed() {
 void TitleView::ShowBest() {
   if (!_textBest) return;
   const int tenths = SaveData::Instance().GetHighScore();
+  _shownBest = tenths;
   _textBest->GetSceneObject().SetActive(tenths > 0);
   if (tenths <= 0) return;
   char text[48];
   std::snprintf(text, sizeof text, "Best %.1fm", static_cast<double>(tenths) * 0.1);
   _textBest->SetText(text);
+}
+
+void TitleView::OnVisibleUpdate() {
+  if (SaveData::Instance().GetHighScore() != _shownBest) ShowBest();
 }
 
 void TitleView::OnShow() {

@@ -33,6 +33,8 @@ class TitleView : public ViewBehaviour {
   void OnButtonClick(Tag tag);
   void AcceptControl(bool enable);
   bool OnBackButtonPressed() override;
+  // A best another copy of the game saved meanwhile (a page's other tab) shows at once.
+  void OnVisibleUpdate() override;
 
   // Scene data.
   engine::ui::Button* _buttonStart = nullptr;
@@ -52,6 +54,7 @@ class TitleView : public ViewBehaviour {
   void ShowBest();
 
   IListener* _listener = nullptr;
+  int _shownBest = 0;
 };
 
 }  // namespace snowlark

@@ -13,11 +13,6 @@
 
 namespace sdk {
 
-namespace {
-// Where the game's pointer rests while a window holds it: off every part of the screen.
-constexpr engine::Vector2 NOWHERE{-100000.0f, -100000.0f};
-}  // namespace
-
 StandInStage* StandInStage::Find() {
   if (!engine::Engine::HasCurrent()) return nullptr;
   return engine::FindFirstObjectByType<StandInStage>();
@@ -34,6 +29,9 @@ void StandInStage::Awake() {
   engine::ui::RectTransform* rect = engine::ui::CreateUiObject("StandInCanvas", &GetTransform());
   _canvas = rect->GetSceneObject().AddComponent<engine::ui::Canvas>();
   _canvas->SetSortOrder(SORT_ORDER);
+  // The first child, so drawn first: below every window the stand-ins add later.
+  _bannerLayer = engine::ui::CreateUiObject("BannerLayer", &_canvas->GetTransform());
+  _bannerLayer->Stretch();
   // The windows do their own hit tests on the input they take; the game's raycasts pass by.
   _canvas->SetIgnoresRaycasts(true);
   engine::Engine::Current().AddFrameStep(engine::FrameStage::Input, this);
@@ -44,10 +42,11 @@ void StandInStage::OnDestroy() {
   if (_registered) engine::Engine::Current().RemoveFrameStep(engine::FrameStage::Input, this);
   _registered = false;
   _windows.clear();
-  _claimant = nullptr;
+  _router = {};
 }
 
 engine::Transform& StandInStage::CanvasRoot() const { return _canvas->GetTransform(); }
+engine::Transform& StandInStage::BannerLayer() const { return _bannerLayer->GetTransform(); }
 
 void StandInStage::Register(StandInWindow* window) {
   if (std::find(_windows.begin(), _windows.end(), window) == _windows.end()) _windows.push_back(window);
@@ -55,60 +54,15 @@ void StandInStage::Register(StandInWindow* window) {
 
 void StandInStage::Unregister(StandInWindow* window) {
   std::erase(_windows, window);
-  if (_claimant == window) _claimant = nullptr;
+  _router.Forget(window);
 }
 
-StandInWindow* StandInStage::WindowClaiming(engine::Vector2 position) const {
-  for (auto it = _windows.rbegin(); it != _windows.rend(); ++it)
-    if ((*it)->Claims(position)) return *it;
-  return nullptr;
-}
-
-bool StandInStage::StepClaimedPress(engine::InputState& input, bool held) {
-  const bool pressed = held && !_pointerWasHeld;
-  if (pressed) _claimant = WindowClaiming(input.PointerPosition());
-  if (!_claimant) return false;
-  const bool released = !held;
-  StandInWindow* window = _claimant;
-  if (released) _claimant = nullptr;
-  window->OnPointer(input.PointerPosition(), pressed, released);
-  _pointerWasHeld = held;
-  input.SetPointer(false, NOWHERE);
-  return true;
-}
-
-StandInWindow* StandInStage::TopmostModal() const {
-  for (auto it = _windows.rbegin(); it != _windows.rend(); ++it)
-    if ((*it)->IsModal()) return *it;
-  return nullptr;
-}
+StandInWindow* StandInStage::TopmostModal() const { return StandInInputRouter::TopmostModal(_windows); }
 
 bool StandInStage::HasModalWindow() const { return TopmostModal() != nullptr; }
 
 void StandInStage::Update() { StandInClock::Advance(engine::Time::UnscaledDeltaTime()); }
 
-void StandInStage::Step(engine::Engine& engine) {
-  engine::InputState& input = engine.GetInput();
-  const bool held = input.PointerHeld();
-  StandInWindow* window = TopmostModal();
-  if (!window) {
-    _pressInWindow = false;
-    if (StepClaimedPress(input, held)) return;
-    _pointerWasHeld = held;
-    return;
-  }
-  _claimant = nullptr;  // a window that came up over a press ends it
-  // Only a press that begins while the window is up is the window's; a finger already down
-  // when it opened is let go for the game and ignored.
-  const bool pressed = held && !_pointerWasHeld;
-  const bool released = !held && _pointerWasHeld && _pressInWindow;
-  if (pressed) _pressInWindow = true;
-  if (!held) _pressInWindow = false;
-  window->OnPointer(input.PointerPosition(), pressed, released);
-  if (input.KeyDown(engine::KeyCode::Escape) || input.KeyDown(engine::KeyCode::Backspace)) window->OnBackKey();
-  _pointerWasHeld = held;
-  input.SetPointer(false, NOWHERE);
-  input.ConsumeKeyPresses();
-}
+void StandInStage::Step(engine::Engine& engine) { _router.Step(engine.GetInput(), _windows); }
 
 }  // namespace sdk

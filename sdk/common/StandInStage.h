@@ -1,8 +1,9 @@
 // The layer the stand-ins draw on: one persistent object in the running engine with a UI
 // canvas above the game's (sort order 30000, below the debug overlay), built through the engine
 // like any other UI. Its windows are components on that object. Each frame it advances the
-// stand-in clock and, at the input stage, hands the pointer and the back key to the topmost
-// modal window instead of the game.
+// stand-in clock and, at the input stage, gives each press to the window it began on and the
+// back key to the topmost modal window, taking them from the game for the frame
+// (StandInInputRouter has the rules). It never writes the input state the backend holds.
 #pragma once
 
 #include <vector>
@@ -10,13 +11,12 @@
 #include "engine/core/Component.h"
 #include "engine/runtime/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "sdk/common/StandInInputRouter.h"
 
-namespace engine {
-class InputState;
-}
 namespace engine::ui {
 class Canvas;
-}
+class RectTransform;
+}  // namespace engine::ui
 
 namespace sdk {
 
@@ -38,6 +38,9 @@ class StandInStage final : public engine::Component, public engine::FrameStep {
     return *GetSceneObject().AddComponent<T>();
   }
   engine::Transform& CanvasRoot() const;
+  // Under every window, whenever it was made: the banners, which the system's dialogs and the
+  // full-screen adverts cover as a phone's own windows do.
+  engine::Transform& BannerLayer() const;
 
   void Register(StandInWindow* window);
   void Unregister(StandInWindow* window);
@@ -57,14 +60,9 @@ class StandInStage final : public engine::Component, public engine::FrameStep {
 
  private:
   engine::ui::Canvas* _canvas = nullptr;
+  engine::ui::RectTransform* _bannerLayer = nullptr;
   std::vector<StandInWindow*> _windows;  // in the order they came; later ones on top
-  StandInWindow* WindowClaiming(engine::Vector2 position) const;
-  // A press that began on a window's own part of the screen (a banner); true while it lasts.
-  bool StepClaimedPress(engine::InputState& input, bool held);
-
-  bool _pointerWasHeld = false;
-  bool _pressInWindow = false;
-  StandInWindow* _claimant = nullptr;  // the window whose press is going on, or null
+  StandInInputRouter _router;
   bool _registered = false;
 };
 

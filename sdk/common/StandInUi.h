@@ -33,14 +33,23 @@ engine::ui::RectTransform* Rect(std::string name, engine::Transform* parent, eng
                                 engine::Vector2 size);
 // Covers the whole parent.
 engine::ui::RectTransform* FullRect(std::string name, engine::Transform* parent);
+// Covers the screen's safe area (clear of a notch and a home bar), under a parent that covers
+// the whole screen; FitSafeArea keeps it there as the screen changes.
+engine::ui::RectTransform* SafeAreaRect(std::string name, engine::Transform* parent);
+void FitSafeArea(engine::ui::RectTransform& rect);
+// The safe area's size in canvas units.
+engine::Vector2 SafeAreaSize();
 engine::ui::Image* Fill(engine::ui::RectTransform* rect, engine::Color color, std::string_view sprite = {});
 engine::ui::Text* Label(engine::ui::RectTransform* rect, std::string_view text, float fontSize, engine::Color color,
                         engine::ui::TextAlignment alignment);
 // Whether the screen point (pixels) lies in the rectangle as it is on screen now.
 bool Contains(const engine::ui::RectTransform& rect, engine::Vector2 point);
-// A dialog's width: `preferred` canvas units, but never wider than the screen less a margin.
-float DialogWidth(float preferred);
-// Canvas units for `dp` density-independent pixels: on the desktop one window pixel is one dp.
+// A dialog's width in dp: `preferred`, but never wider than the safe area less a margin.
+float DialogWidthDp(float preferred);
+// Sets a rectangle made by Rect() to `size` dp, its pivot `position` dp from its anchor.
+void PlaceDp(engine::ui::RectTransform& rect, engine::Vector2 position, engine::Vector2 size);
+// Canvas units for `dp` density-independent pixels, at the screen's density: 320 x 50 dp is
+// 320 x 50 CSS pixels on a page, and dp x dpi / 160 pixels in a window.
 float DpToCanvas(float dp);
 
 }  // namespace sdk::ui

@@ -1,6 +1,10 @@
 // A window a stand-in puts above the game: a banner, a full-screen advert, a native dialog.
 // While a window is modal it takes the pointer and the keys, as a dialog window on a phone
-// does: the game beneath sees no pointer and no key presses.
+// does: the game beneath sees no pointer and no keys.
+//
+// A press is a whole gesture, down to up, and belongs to whoever was under it when it began, as
+// a phone hands a touch to one window: the window it began on gets every frame of it until the
+// finger lifts, even when that is many frames later, and the game sees none of it.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -19,10 +23,11 @@ class StandInWindow {
     (void)position;
     return false;
   }
-  // This frame's pointer (pixels, origin bottom-left) while this is the topmost modal window,
-  // or while a press it claimed goes on.
-  // `pressed` is true in the frame a press began over the window, `released` when it ended.
+  // Each frame of a press that began on this window (pixels, origin bottom-left): `pressed` in
+  // the frame it began, `released` in the frame the finger lifted, neither in between.
   virtual void OnPointer(engine::Vector2 position, bool pressed, bool released) = 0;
+  // A press of this window's ended without a release of its own: a window came up over it.
+  virtual void OnPointerCancel() {}
   // The back key went down while this was the topmost modal window.
   virtual void OnBackKey() {}
 };

@@ -13,9 +13,44 @@ void StandInClock::Advance(double seconds) {
   // meanwhile, or the worker, woken by that post, sees the new time.
   if (seconds > 0) _now.store(_now.load(std::memory_order_relaxed) + seconds);
   const double now = _now.load();
-  std::lock_guard lock(_mutex);
-  for (TimedWorker* worker : _workers)
-    if (worker->DueBy(now)) worker->Wake();
+  // Kept from frame to frame: a frame allocates nothing here once it has its room.
+  static std::vector<TimedWorker*> due;
+  due.clear();
+  {
+    std::lock_guard lock(_mutex);
+    for (TimedWorker* worker : _workers)
+      if (worker->DueBy(now)) due.push_back(worker);
+  }
+  // Stepped, the tasks run here; without the clock's lock, since a task may make a worker.
+  for (TimedWorker* worker : due) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    worker->Wake();
+#else
+    if (Stepped())
+      worker->RunDueHere();
+    else
+      worker->Wake();
+#endif
+  }
+}
+
+void StandInClock::SetStepped(bool stepped) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  (void)stepped;  // the page is always stepped
+#else
+  _stepped.store(stepped);
+  std::vector<TimedWorker*> workers;
+  {
+    std::lock_guard lock(_mutex);
+    workers = _workers;
+  }
+  for (TimedWorker* worker : workers) {
+    if (stepped)
+      worker->WaitForThreadIdle();
+    else
+      worker->Wake();  // the tasks that fell due meanwhile are the thread's again
+  }
+#endif
 }
 
 void StandInClock::Subscribe(TimedWorker* worker) {
@@ -90,6 +125,10 @@ void TimedWorker::Post(double delaySeconds, std::function<void()> task) {
     _tasks.push(Task{StandInClock::Now() + std::max(0.0, delaySeconds), _nextSequence++, std::move(task)});
     NoteNextDueLocked();
   }
+  if (StandInClock::Stepped()) {
+    RunDueHere();
+    return;
+  }
   _wake.notify_all();
 }
 
@@ -97,12 +136,52 @@ void TimedWorker::Clear() {
   std::unique_lock lock(_mutex);
   _tasks = {};
   NoteNextDueLocked();
+  // A task that clears its own worker (stepped, on this thread) does not wait for itself.
+  if (_runningHere == std::this_thread::get_id()) return;
   _idle.wait(lock, [&] { return !_running; });
 }
 
 bool TimedWorker::WaitIdle(double timeoutSeconds) {
+  if (StandInClock::Stepped()) {
+    RunDueHere();
+    return true;
+  }
   std::unique_lock lock(_mutex);
   return _idle.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [&] { return !_running && !DueLocked(); });
+}
+
+bool TimedWorker::OnWorkerThread() const {
+  const std::thread::id self = std::this_thread::get_id();
+  if (self == _thread.get_id()) return true;
+  std::lock_guard lock(_mutex);
+  return _runningHere == self;
+}
+
+void TimedWorker::RunDueHere() {
+  std::unique_lock lock(_mutex);
+  // Already running them (a task posting another): that walk reaches the new one too.
+  if (_runningHere != std::thread::id()) return;
+  _idle.wait(lock, [&] { return !_running; });  // a task the thread took before the switch
+  _runningHere = std::this_thread::get_id();
+  while (DueLocked()) {
+    std::function<void()> run = std::move(const_cast<Task&>(_tasks.top()).run);
+    _tasks.pop();
+    NoteNextDueLocked();
+    _running = true;
+    lock.unlock();
+    run();
+    run = nullptr;
+    lock.lock();
+    _running = false;
+  }
+  _runningHere = std::thread::id();
+  _idle.notify_all();
+}
+
+void TimedWorker::WaitForThreadIdle() {
+  std::unique_lock lock(_mutex);
+  if (_runningHere == std::this_thread::get_id()) return;
+  _idle.wait(lock, [&] { return !_running; });
 }
 
 std::size_t TimedWorker::Pending() const {
@@ -125,7 +204,8 @@ bool TimedWorker::DueLocked() const { return !_tasks.empty() && _tasks.top().due
 void TimedWorker::Loop() {
   std::unique_lock lock(_mutex);
   for (;;) {
-    _wake.wait(lock, [&] { return _stop || DueLocked(); });
+    // Stepped, the frame loop runs the tasks; this thread waits to be asked again.
+    _wake.wait(lock, [&] { return _stop || (!StandInClock::Stepped() && !_running && DueLocked()); });
     if (_stop) break;
     std::function<void()> run = std::move(const_cast<Task&>(_tasks.top()).run);
     _tasks.pop();

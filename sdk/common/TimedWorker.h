@@ -1,7 +1,8 @@
 // A thread of a stand-in's own that runs posted tasks in the order they fall due on the
 // stand-in clock (ties in posting order): the ads network's callback thread and the simulated
 // Android UI thread. A task whose time has come runs at once, possibly before the call that
-// posted it has returned.
+// posted it has returned. When the clock is stepped (StandInClock::SetStepped), the frame loop
+// runs the tasks instead, in the same order.
 #pragma once
 
 #include <atomic>
@@ -33,7 +34,8 @@ class TimedWorker {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   bool OnWorkerThread() const { return _running; }  // the page's one thread, inside a task
 #else
-  bool OnWorkerThread() const { return std::this_thread::get_id() == _thread.get_id(); }
+  // The worker's own thread, or (stepped) the frame loop while it runs one of the tasks.
+  bool OnWorkerThread() const;
 #endif
   // How many tasks are waiting, due or not.
   std::size_t Pending() const;
@@ -50,6 +52,10 @@ class TimedWorker {
   };
 
   void Wake();
+  // Stepped: runs the tasks that are due now on this thread, in order, and those they post.
+  void RunDueHere();
+  // Stepped: waits until the worker's thread runs no task.
+  void WaitForThreadIdle();
   // Whether a task falls due by `now`: the clock wakes only such workers, so an idle worker
   // sleeps through the frames instead of being woken at every one.
   bool DueBy(double now) const { return _nextDue.load() <= now; }
@@ -68,6 +74,8 @@ class TimedWorker {
   bool _running = false;
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
   bool _stop = false;
+  // Stepped: the thread running the due tasks here (the frame loop), while it does.
+  std::thread::id _runningHere;
   std::thread _thread;
 #endif
 };

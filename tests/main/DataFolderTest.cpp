@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace fs = std::filesystem;
 using snowlark::ChooseDataFolder;
@@ -44,6 +45,7 @@ TEST_F(DataFolderTest, XdgDataHomeWhenAbsoluteElseTheHomesShareFolder) {
       {"relative/data", "/home/me", "/home/me/.local/share/quillmoth/snowlark"},  // the XDG rule: ignored
       {"", "/home/me", "/home/me/.local/share/quillmoth/snowlark"},
       {nullptr, "/home/me", "/home/me/.local/share/quillmoth/snowlark"},
+      {"/data/me", "relative-home", "/data/me/quillmoth/snowlark"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.xdg ? c.xdg : "(unset)");
@@ -82,6 +84,48 @@ TEST_F(DataFolderTest, APrivateFolderOthersCouldUseIsRefused) {
   choice = Choose();
   EXPECT_EQ(choice.path, "");
   EXPECT_NE(choice.error.find("is not a folder"), std::string::npos) << choice.error;
+}
+
+// A relative HOME is no home (it would be wherever the program was started from): the private
+// folder is used and the note says why.
+TEST_F(DataFolderTest, ARelativeHomeCountsAsNone) {
+  for (const char* home : {"relative-home", "./home", "home/me"}) {
+    SCOPED_TRACE(home);
+    env = {{"HOME", home}};
+    const auto choice = Choose();
+    EXPECT_EQ(choice.path, Private() + "/quillmoth/snowlark");
+    EXPECT_NE(choice.note.find("HOME is not an absolute path"), std::string::npos) << choice.note;
+  }
+}
+
+TEST_F(DataFolderTest, TheTemporaryFolderIsAnAbsoluteTmpdirElseTmp) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"/var/tmp/me", "/var/tmp/me"}, {"relative-tmp", "/tmp"}, {"", "/tmp"}, {nullptr, "/tmp"}};
+  for (const auto& [tmpdir, expected] : cases) {
+    SCOPED_TRACE(tmpdir ? tmpdir : "(unset)");
+    env.clear();
+    if (tmpdir) env["TMPDIR"] = tmpdir;
+    EXPECT_EQ(snowlark::TemporaryFolder([this](const char* name) -> const char* {
+                auto it = env.find(name);
+                return it == env.end() ? nullptr : it->second.c_str();
+              }),
+              expected);
+  }
+}
+
+// Readable or writable by the folder's group is not private either.
+TEST_F(DataFolderTest, APrivateFolderItsGroupCouldUseIsRefused) {
+  for (mode_t mode : {0750, 0770, 0710, 0701, 0705}) {
+    SCOPED_TRACE(mode);
+    fs::remove_all(Private());
+    fs::create_directory(Private());
+    chmod(Private().c_str(), mode);
+    const auto choice = Choose();
+    EXPECT_EQ(choice.path, "");
+    EXPECT_NE(choice.error.find("can be opened by other users"), std::string::npos) << choice.error;
+  }
+  fs::remove_all(Private());
+  EXPECT_EQ(Choose().path, Private() + "/quillmoth/snowlark");  // made afresh, 0700
 }
 
 }  // namespace

@@ -67,4 +67,20 @@ TEST(FixedHistogramTest, NothingAddedReadsZeroAndNonsenseIsNotCounted) {
   EXPECT_EQ(histogram.Percentile(0.5), 0);
 }
 
+// A value lands in the nearest bin: a figure read back is never more than half a bin from the
+// value itself (a frame of 4.04 ms reads 4.05, one of 4.01 reads 4.00).
+TEST(FixedHistogramTest, AValueReadsAsItsNearestBin) {
+  struct Case {
+    double value, reads;
+  };
+  const Case cases[] = {{4.01, 4.00}, {4.024, 4.00}, {4.026, 4.05}, {4.04, 4.05}, {0.02, 0.0}, {0.03, 0.05}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    FixedHistogram histogram(0.05, 8000);
+    histogram.Add(c.value);
+    histogram.Add(100.0);  // a larger one, so the figure is the bin's, not the largest seen
+    EXPECT_NEAR(histogram.Percentile(0.5), c.reads, 1e-9);
+  }
+}
+
 }  // namespace

@@ -2,10 +2,16 @@
 // code; exit 0 means all that was asked for was done.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -40,11 +46,29 @@ struct ProgramExitTest : ::testing::Test {
     for (const char* keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "LIBGL_ALWAYS_SOFTWARE", "GALLIUM_DRIVER"})
       if (const char* value = std::getenv(keep)) env[keep] = value;
   }
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override {
+    for (auto it = mounts.rbegin(); it != mounts.rend(); ++it) umount2(it->c_str(), MNT_DETACH);
+    fs::remove_all(dir);
+  }
+
+  std::vector<std::string> mounts;
+  // A small file system of its own at `dir`/`name` (root only); empty, with the reason, when
+  // none can be made here.
+  std::string MountTmpfs(const std::string& name, const std::string& options, std::string* why) {
+    const std::string target = dir + "/" + name;
+    fs::create_directory(target);
+    if (mount("tmpfs", target.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+      *why = std::string("cannot mount a tmpfs here (") + std::strerror(errno) + "); run the tests as root to check this";
+      return {};
+    }
+    mounts.push_back(target);
+    return target;
+  }
 
   // Runs the program (the built one unless another is given) in `dir` with `args` and only the
-  // environment in `env`.
-  Outcome Run(std::vector<std::string> args, const std::string& program = SNOWLARK_PROGRAM) const {
+  // environment in `env`. `beforeExec` runs in the child first (as the launcher would).
+  Outcome Run(std::vector<std::string> args, const std::string& program = SNOWLARK_PROGRAM, const std::function<void()>& beforeExec = {},
+              const std::string& stdoutPath = "/dev/null") const {
     const std::string errPath = dir + "/stderr.txt";
     args.insert(args.begin(), program);
     std::vector<char*> argv;
@@ -57,11 +81,12 @@ struct ProgramExitTest : ::testing::Test {
     envp.push_back(nullptr);
     const pid_t child = fork();
     if (child == 0) {
-      const int out = open("/dev/null", O_WRONLY);
+      const int out = open(stdoutPath.c_str(), O_WRONLY);
       const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (out < 0 || err < 0 || chdir(dir.c_str()) != 0) _exit(125);
       dup2(out, 1);
       dup2(err, 2);
+      if (beforeExec) beforeExec();
       execve(argv[0], argv.data(), envp.data());
       _exit(126);
     }
@@ -102,6 +127,7 @@ TEST_F(ProgramExitTest, FlagsThatMakeNoSenseAreRefusedBeforeAnythingRuns) {
       {"--headless", "--safe-area", "0,0,751,1334"},
       {"--headless", "--autoplay", "--runs", "99999999999"},
       {"--offscreen", "--frames", "2", "--size", "20000x100"},  // no GPU here draws that
+      {"--headless", "--frames", "5", "--runs", "3"},            // runs nobody would play
   };
   for (const auto& args : refused) {
     SCOPED_TRACE(args[1] + " " + args[2] + " " + args.back());
@@ -128,7 +154,15 @@ TEST_F(ProgramExitTest, TheReportGivesFrameIntervalsWherePicturesArePresented) {
   EXPECT_GT(p50, 0);
   EXPECT_LE(p50, p95);
   EXPECT_LE(p95, p99);
-  EXPECT_GE(offscreen.at("cpu_ms_per_frame").get<double>(), 0);
+  EXPECT_LE(p99, offscreen.at("frame_interval_ms_max").get<double>());
+  // The work of the frames after the first: its tail, up to the longest.
+  const double cpu = offscreen.at("cpu_ms_per_frame"), cpu95 = offscreen.at("cpu_ms_p95"), cpu99 = offscreen.at("cpu_ms_p99"),
+               cpuMax = offscreen.at("cpu_ms_max");
+  EXPECT_GT(cpu, 0);
+  EXPECT_LE(cpu95, cpu99);
+  EXPECT_LE(cpu99, cpuMax);
+  EXPECT_GE(headless.at("cpu_ms_max").get<double>(), headless.at("cpu_ms_p99").get<double>());
+  EXPECT_TRUE(headless.at("frame_interval_ms_max").is_null());
 }
 
 TEST_F(ProgramExitTest, TheDataFolderIgnoresARelativeXdgDataHomeAndStaysPrivateWithoutAHome) {
@@ -153,6 +187,19 @@ TEST_F(ProgramExitTest, TheDataFolderIgnoresARelativeXdgDataHomeAndStaysPrivateW
   outcome = Run({"--headless", "--frames", "2"});
   EXPECT_EQ(outcome.exitCode, 1);
   EXPECT_NE(outcome.err.find("no folder for saved data"), std::string::npos) << outcome.err;
+}
+
+// A relative HOME would put the player's data wherever the program was started from: it counts
+// as no home, as a relative XDG_DATA_HOME counts as none.
+TEST_F(ProgramExitTest, ARelativeHomeCountsAsNone) {
+  env["HOME"] = "relative-home";
+  env["TMPDIR"] = dir + "/tmp";
+  fs::create_directory(dir + "/tmp");
+  const Outcome outcome = Run({"--headless", "--frames", "2"});
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_TRUE(fs::is_directory(dir + "/tmp/snowlark-" + std::to_string(geteuid()) + "/quillmoth/snowlark"));
+  EXPECT_FALSE(fs::exists(dir + "/relative-home"));
+  EXPECT_NE(outcome.err.find("HOME is not an absolute path"), std::string::npos) << outcome.err;
 }
 
 // The desktop backend is a module beside the program, loaded only for a window or offscreen
@@ -180,6 +227,8 @@ TEST_F(ProgramExitTest, AMissingOrForeignDesktopModuleIsNamedAndRefusedWhileHead
       {"a folder", [&] { fs::create_directory(module); }, "not a regular file"},
       {"without entry points", [&] { fs::copy_file(SNOWLARK_TEST_MODULE_WITHOUT_ENTRY, module); }, "it has no snowlark_sdl_screen_backend_abi entry point"},
       {"another interface", [&] { fs::copy_file(SNOWLARK_TEST_MODULE_OTHER_INTERFACE, module); }, "built for interface -1"},
+      // Bound when loaded, not when the function is first called in the middle of a frame.
+      {"a function nobody provides", [&] { fs::copy_file(SNOWLARK_TEST_MODULE_UNBOUND_SYMBOL, module); }, "snowlark_test_function_nobody_provides"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -210,6 +259,146 @@ TEST_F(ProgramExitTest, OffscreenRunFramesTellTheDriversAllocationsFromOurs) {
   const double ours = report.at("allocations_per_run_frame"), driver = report.at("driver_allocations_per_run_frame");
   EXPECT_GT(driver, 0);
   EXPECT_LT(ours, driver);
+}
+
+
+// Every way a best can fail to be saved: the player is told (the game plays on and finishes its
+// run), the exit status is 1, stderr says it in a player's words and the report's "failures"
+// names it. The disks are small file systems made for the test, which needs root; the other
+// user's folder is checked as the user nobody when the tests run as root.
+TEST_F(ProgramExitTest, EachWayABestCannotBeSavedIsAnErrorTheReportNames) {
+  const bool root = geteuid() == 0;
+  fs::permissions(dir, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);  // reachable by nobody
+  fs::create_directory(dir + "/out");
+  fs::permissions(dir + "/out", fs::perms::all);
+  struct Case {
+    const char* name;
+    // Makes the data folder; empty (with the reason in `why`) when it cannot be made here.
+    std::function<std::string(std::string* why)> prepare;
+    std::string said;
+    bool asAnotherUser = false;
+  };
+  const Case cases[] = {
+      {"a full disk",
+       [&](std::string* why) {
+         const std::string disk = MountTmpfs("full", "size=64k", why);
+         if (disk.empty()) return disk;
+         fs::create_directory(disk + "/data");
+         std::ofstream filler(disk + "/filler", std::ios::binary);
+         const std::string block(4096, 'x');
+         for (int i = 0; i < 64 && filler; ++i) filler.write(block.data(), block.size());
+         return disk + "/data";
+       },
+       "Your best could not be saved: the disk is full"},
+      {"no room for another file",
+       [&](std::string* why) {
+         const std::string disk = MountTmpfs("inodes", "size=1m,nr_inodes=8", why);
+         if (disk.empty()) return disk;
+         fs::create_directory(disk + "/data");
+         for (int i = 0; i < 16; ++i) std::ofstream(disk + "/f" + std::to_string(i));
+         return disk + "/data";
+       },
+       "Your best could not be saved: the disk has no room for another file"},
+      {"a read-only disk",
+       [&](std::string* why) {
+         const std::string disk = MountTmpfs("readonly", "size=1m", why);
+         if (disk.empty()) return disk;
+         fs::create_directory(disk + "/data");
+         if (mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+           *why = std::string("cannot make the tmpfs read-only: ") + std::strerror(errno);
+           return std::string();
+         }
+         return disk + "/data";
+       },
+       "Your best could not be saved: the disk is read-only"},
+      {"a folder of another user",
+       [&](std::string*) {
+         const std::string data = dir + "/theirs";
+         fs::create_directory(data);
+         // Root's folder when the program runs as nobody; else one this user may not write.
+         fs::permissions(data, root ? fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                                          fs::perms::others_exec
+                                    : fs::perms::owner_read | fs::perms::owner_exec);
+         return data;
+       },
+       "Your best could not be saved: the game may not write to its data folder", root},
+  };
+  int checked = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string why;
+    const std::string data = c.prepare(&why);
+    if (data.empty()) {
+      std::printf("[ SKIPPED  ] %s: %s\n", c.name, why.c_str());
+      continue;
+    }
+    const std::string report = dir + "/out/" + std::to_string(checked) + ".json";
+    const std::function<void()> asNobody = [] {
+      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(124);
+    };
+    const Outcome outcome = Run({"--headless", "--autoplay", "--runs", "1", "--seed", "3", "--data-dir", data, "--report", report},
+                                SNOWLARK_PROGRAM, c.asAnotherUser ? asNobody : std::function<void()>());
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.err;
+    EXPECT_NE(outcome.err.find("snowlark: error: " + c.said), std::string::npos) << outcome.err;
+    const auto json = nlohmann::json::parse(ReadText(report));
+    EXPECT_EQ(json.at("runs").size(), 1u) << "the game plays on";
+    const auto& failures = json.at("failures");
+    EXPECT_TRUE(std::any_of(failures.begin(), failures.end(), [&](const auto& f) { return f.template get<std::string>().find(c.said) == 0; }))
+        << failures.dump();
+    ++checked;
+  }
+  // A full standard output is a failure too: the summary the caller asked for is lost.
+  const Outcome full = Run({"--headless", "--frames", "3"}, SNOWLARK_PROGRAM, {}, "/dev/full");
+  EXPECT_EQ(full.exitCode, 1) << full.err;
+  EXPECT_NE(full.err.find("snowlark: error: cannot write the summary to the standard output"), std::string::npos) << full.err;
+  if (checked < 4) std::printf("[   NOTE   ] %d of 4 kinds of full or closed disk were checked here\n", checked);
+}
+
+// peak_rss_mb is the program's own high-water mark, not its launcher's: here the launcher (the
+// forked child before it runs the program) holds 300 MB.
+TEST_F(ProgramExitTest, ThePeakMemoryIsTheProgramsOwnNotItsLaunchers) {
+  const std::function<void()> holdMemory = [] {
+    // Mapped and made resident at once, so nothing can optimise it away.
+    if (mmap(nullptr, std::size_t{300} << 20, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0) == MAP_FAILED) _exit(123);
+  };
+  const Outcome outcome = Run({"--headless", "--autoplay", "--runs", "1", "--seed", "3", "--report", "peak.json"}, SNOWLARK_PROGRAM, holdMemory);
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+  const auto json = nlohmann::json::parse(ReadText(dir + "/peak.json"));
+  const double peak = json.at("peak_rss_mb");
+  EXPECT_GT(peak, 1.0);
+  EXPECT_LT(peak, 100.0) << "the launcher's 300 MB were counted";
+}
+
+// A small --fixed-dt plays many more frames for the same game time: the stuck-bot guard counts
+// game time, so such a run still finishes.
+TEST_F(ProgramExitTest, ASmallFixedStepStillFinishesItsRuns) {
+  const Outcome outcome = Run({"--headless", "--autoplay", "--runs", "1", "--seed", "3", "--fixed-dt", "0.001", "--report", "small.json"});
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+  const auto json = nlohmann::json::parse(ReadText(dir + "/small.json"));
+  EXPECT_EQ(json.at("runs").size(), 1u);
+  EXPECT_GT(json.at("frames").get<int64_t>(), 36000) << "the run should take more frames than ten minutes at 60 a second";
+}
+
+// With ads filling quickly or slowly, a seed plays the same session every time: the stand-ins'
+// events fall in the same frames, so the runs, the frames and the adverts shown are the same.
+TEST_F(ProgramExitTest, TheSameSeedPlaysTheSameSessionWithTheAdsFillingOrSlow) {
+  for (const char* ads : {"fill", "slow"}) {
+    SCOPED_TRACE(ads);
+    std::vector<nlohmann::json> reports;
+    for (int i = 0; i < 3; ++i) {
+      const std::string data = dir + "/" + ads + std::to_string(i);
+      const Outcome outcome = Run({"--headless", "--autoplay", "--runs", "6", "--seed", "7", "--ads", ads, "--data-dir", data, "--report", data + ".json"});
+      ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+      reports.push_back(nlohmann::json::parse(ReadText(data + ".json")));
+    }
+    ASSERT_GT(reports[0].at("interstitials_shown").get<int>(), 0) << "no advert came up: nothing was put to the test";
+    for (int i = 1; i < 3; ++i) {
+      EXPECT_EQ(reports[i].at("runs"), reports[0].at("runs"));
+      EXPECT_EQ(reports[i].at("frames"), reports[0].at("frames"));
+      EXPECT_EQ(reports[i].at("interstitials_shown"), reports[0].at("interstitials_shown"));
+      EXPECT_EQ(reports[i].at("ads_loads_issued"), reports[0].at("ads_loads_issued"));
+    }
+  }
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "game/app/GameSetup.h"
 #include "game/app/ProgramOptions.h"
 #include "game/services/SaveData.h"
-#include "main/BotFrameLimit.h"
+#include "main/BotTimeLimit.h"
 #include "main/GameLoop.h"
 #include "tests/game/ui/GameTestKit.h"
 
@@ -94,12 +94,11 @@ TEST(SoakTest, ManyRunsInTheProgramsLoopLeaveNothingBehind) {
   options.autoplay = true;
   options.runs = runs;
   options.seed = 20261223;
-  options.frames = snowlark::BotFrameLimit(runs);
   snowlark::LoopSetup setup;
   setup.options = &options;
   setup.mode = "headless";
   setup.processStart = std::chrono::steady_clock::now();
-  setup.frameLimitIsGuard = true;
+  setup.stuckBotGameSeconds = snowlark::BotTimeLimit(runs);
 
   Trend objects, tweens, routines;
   objects.half = tweens.half = routines.half = (static_cast<std::size_t>(runs) - warmUp) / 2;

@@ -10,12 +10,16 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "tools/synth/GameClips.h"
 #include "tools/synth/Loudness.h"
 
 namespace {
@@ -265,6 +269,55 @@ TEST(GeneratedAudioCount, BeepsOnEachSecondOfTheCountdownWithTheLastHigher) {
   }
   EXPECT_NEAR(pitch[0], pitch[1], pitch[0] * 0.05);
   EXPECT_GT(pitch[2], pitch[0] * 1.5);
+}
+
+// What the page plays is not the Ogg files but the synthesiser's own samples, made in a worker
+// and turned to 16 bits: they must be mastered to the same levels the files were, and have the
+// shapes the list the page reads says (the page refuses a clip of another shape). Each clip is
+// made once here, as the worker makes it, and measured as 16-bit samples.
+TEST(SynthesisedClips, SoundAtTheirMasteredLevelsAsSixteenBitSamplesAndMatchTheFilesAndTheList) {
+  std::ifstream listFile(ASSETS / "Audio" / "Clips.json");
+  ASSERT_TRUE(listFile) << "no list of clips beside the audio";
+  const nlohmann::json list = nlohmann::json::parse(listFile);
+  ASSERT_EQ(list.at("clips").size(), snowlark::synth::GameClips().size());
+  std::size_t i = 0;
+  for (const snowlark::synth::GameClip& clip : snowlark::synth::GameClips()) {
+    SCOPED_TRACE(clip.folder + "/" + clip.name);
+    const snowlark::synth::MadeClip made = snowlark::synth::MakeClip(clip);
+    const std::vector<int16_t> pcm = snowlark::synth::ToPcm16(made.audio);
+    std::vector<float> heard(pcm.size());
+    float peak = 0;
+    for (std::size_t k = 0; k < pcm.size(); ++k) {
+      heard[k] = static_cast<float>(pcm[k]) / 32768.0f;
+      peak = std::max(peak, std::abs(heard[k]));
+    }
+    const double loudness = snowlark::synth::IntegratedLoudness(heard, made.audio.Channels(), made.audio.SampleRate());
+    EXPECT_NEAR(loudness, clip.loudnessLufs, 0.3) << "not at the level it is mastered to";
+    EXPECT_LE(peak, snowlark::synth::PEAK_CEILING + 1e-4f);
+    EXPECT_GT(peak, 0.3f);
+
+    const auto file = Decode(ASSETS / (clip.folder + "/" + clip.name + ".ogg"));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->Frames(), made.audio.Frames());
+    EXPECT_NEAR(snowlark::synth::IntegratedLoudness(file->samples, file->channels, file->sampleRate), loudness, 0.5)
+        << "the desktop's file and the page's samples differ in level";
+
+    const nlohmann::json& entry = list["clips"][i++];
+    EXPECT_EQ(entry.at("folder"), clip.folder);
+    EXPECT_EQ(entry.at("name"), clip.name);
+    EXPECT_EQ(entry.at("channels").get<int>(), made.audio.Channels());
+    EXPECT_EQ(entry.at("sampleRate").get<int>(), made.audio.SampleRate());
+    EXPECT_EQ(entry.at("frames").get<std::size_t>(), made.audio.Frames());
+    EXPECT_DOUBLE_EQ(entry.at("loudness").get<double>(), clip.loudnessLufs);
+  }
+}
+
+// Full scale and past it stay inside 16 bits; the rest rounds to the nearest step.
+TEST(SynthesisedClips, SixteenBitSamplesRoundAndClampAtFullScale) {
+  snowlark::synth::AudioBuffer audio(1, 6, 44100);
+  const float in[] = {0.0f, 0.5f, -0.5f, 1.0f, 1.7f, -3.0f};
+  for (std::size_t f = 0; f < 6; ++f) audio.At(f, 0) = in[f];
+  EXPECT_EQ(snowlark::synth::ToPcm16(audio), (std::vector<int16_t>{0, 16384, -16384, 32767, 32767, -32767}));
 }
 
 }  // namespace

@@ -102,10 +102,25 @@ test('a damaged save in IndexedDB: the game starts from defaults and keeps the d
 
 test('a flag the page does not take is named on the page', async () => {
   await withPage(`${site.url}?bogus=1`, null, async (page) => {
-    assert.match(await problemText(page), /does not take \?bogus/);
+    const text = await problemText(page);
+    assert.match(text, /does not take \?bogus/);
+    assert.match(text, /lang or language/, 'it lists what it takes');
   });
   await withPage(`${site.url}?autoplay=1&runs=zero`, null, async (page) => {
     assert.match(await problemText(page), /--runs needs a whole number/);
+  });
+});
+
+test('?lang= and ?language= choose the game\'s language, as the page\'s own message lists them', async () => {
+  for (const query of ['?lang=ja', '?language=ja', '?language=ja-JP']) {
+    await withPage(`${site.url}${query}`, null, async (page) => {
+      const state = await waitForState(page, (s) => s.frames > 2, `the game with ${query}`);
+      assert.equal(state.language, 'ja', query);
+      assert.deepEqual(page.problems, [], query);
+    });
+  }
+  await withPage(`${site.url}?language=`, null, async (page) => {
+    assert.match(await problemText(page), /needs a language code/);
   });
 });
 

@@ -35,7 +35,11 @@ test('the manifest is valid and its icons exist at their sizes', async () => {
   assert.equal(m.display, 'fullscreen');
   assert.equal(m.orientation, 'portrait');
   assert.match(m.theme_color, /^#[0-9a-f]{6}$/i);
-  assert.deepEqual(m.icons.map((i) => i.sizes).sort(), ['192x192', '512x512']);
+  // The app's identity stays when its address or the names of its files change.
+  assert.equal(new URL(m.id, new URL(m.start_url, manifest.base).origin).pathname, '/snowlark');
+  assert.deepEqual(m.icons.filter((i) => i.purpose === 'any').map((i) => i.sizes).sort(), ['192x192', '512x512']);
+  // A launcher that cuts icons to its own shape has one drawn for it.
+  assert.deepEqual(m.icons.filter((i) => i.purpose === 'maskable').map((i) => i.sizes), ['512x512']);
   for (const icon of m.icons) {
     const size = await page.evaluate(async (src) => {
       const image = new Image();

@@ -25,6 +25,29 @@ void SettleTail(std::vector<float>& voice, std::size_t fadeFrames) {
   if (!voice.empty()) voice.front() = 0.0f;
 }
 
+// A filter sweep moves its cutoff this often, in samples, not every sample: under a millisecond,
+// too quick to hear as steps, and the filter's coefficients are worked out a 32nd as often.
+constexpr std::size_t SWEEP_STEP = 32;
+
+// sin(2 pi f t) at a fixed frequency, sample after sample, as a point turned round a circle: no
+// sine to work out for each sample (a double's rounding drifts by far less than a 16-bit step
+// over a note).
+class Phasor {
+ public:
+  Phasor(double frequency, int sampleRate)
+      : _stepCos(std::cos(TWO_PI * frequency / sampleRate)), _stepSin(std::sin(TWO_PI * frequency / sampleRate)) {}
+  double Sin() const { return _sin; }
+  void Step() {
+    const double c = _cos * _stepCos - _sin * _stepSin;
+    _sin = _sin * _stepCos + _cos * _stepSin;
+    _cos = c;
+  }
+
+ private:
+  double _stepCos, _stepSin;
+  double _cos = 1.0, _sin = 0.0;
+};
+
 // Slow vibrato that fades in after the note has settled, in cents.
 double Vibrato(double t, double rate, double depthCents, double delay) {
   const double fadeIn = std::clamp((t - delay) / 0.25, 0.0, 1.0);
@@ -39,12 +62,16 @@ std::size_t Instruments::FramesFor(double seconds) const {
 std::vector<float> Instruments::Bell(double frequency, double gate) {
   const Envelope env{0.002, 0.45, 0.0, 0.35};
   std::vector<float> out(FramesFor(env.Length(gate)));
-  for (std::size_t i = 0; i < out.size(); ++i) {
+  // The two decays, exp(-t / 0.12) and exp(-t / 0.2), as products that fall a step a sample.
+  const double indexFall = std::exp(-1.0 / (0.12 * _sampleRate)), shimmerFall = std::exp(-1.0 / (0.2 * _sampleRate));
+  double indexDecay = 1.0, shimmerDecay = 1.0;
+  Phasor third(frequency * 3.0, _sampleRate), octave(frequency * 2.0, _sampleRate);
+  for (std::size_t i = 0; i < out.size(); ++i, indexDecay *= indexFall, shimmerDecay *= shimmerFall, third.Step(), octave.Step()) {
     const double t = static_cast<double>(i) / _sampleRate;
-    const double index = 1.6 * std::exp(-t / 0.12) + 0.25;
-    const double modulator = index * std::sin(TWO_PI * frequency * 3.0 * t);
+    const double index = 1.6 * indexDecay + 0.25;
+    const double modulator = index * third.Sin();
     const double body = std::sin(TWO_PI * frequency * t + modulator);
-    const double shimmer = 0.18 * std::exp(-t / 0.2) * std::sin(TWO_PI * frequency * 2.0 * t);
+    const double shimmer = 0.18 * shimmerDecay * octave.Sin();
     out[i] = static_cast<float>((body + shimmer) * env.Level(t, gate) * 0.8);
   }
   SettleTail(out, 64);
@@ -54,19 +81,21 @@ std::vector<float> Instruments::Bell(double frequency, double gate) {
 std::vector<float> Instruments::Pad(double frequency, double gate) {
   const Envelope env{0.6, 0.8, 0.8, 1.2};
   std::vector<float> out(FramesFor(env.Length(gate)));
-  const double detune[3] = {-8.0, 0.0, 7.0};
+  const double detune[3] = {CentsToRatio(-8.0), 1.0, CentsToRatio(7.0)};  // ratios, worked out once
   Oscillator saws[3] = {{Oscillator::Shape::Saw, _sampleRate, _noise.NextUnit()},
                         {Oscillator::Shape::Saw, _sampleRate, _noise.NextUnit()},
                         {Oscillator::Shape::Saw, _sampleRate, _noise.NextUnit()}};
   StateVariableFilter filter(_sampleRate);
+  double cutoff = 0.0;
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = static_cast<double>(i) / _sampleRate;
     double mix = 0.0;
-    for (int v = 0; v < 3; ++v) mix += saws[v].Next(frequency * CentsToRatio(detune[v]));
+    for (int v = 0; v < 3; ++v) mix += saws[v].Next(frequency * detune[v]);
     // The filter opens a little as the note swells, like a bowed string.
-    const double cutoff = std::min(frequency * 3.0, 2400.0) * (0.7 + 0.3 * env.Level(t, gate));
+    const double level = env.Level(t, gate);
+    if (i % SWEEP_STEP == 0) cutoff = std::min(frequency * 3.0, 2400.0) * (0.7 + 0.3 * level);
     const auto f = filter.Process(static_cast<float>(mix / 3.0), cutoff, 0.6);
-    out[i] = static_cast<float>(f.low * env.Level(t, gate));
+    out[i] = static_cast<float>(f.low * level);
   }
   SettleTail(out, 256);
   return out;
@@ -92,10 +121,11 @@ std::vector<float> Instruments::DriveBass(double frequency, double gate) {
   Oscillator saw(Oscillator::Shape::Saw, _sampleRate);
   Oscillator sub(Oscillator::Shape::Square, _sampleRate);
   StateVariableFilter filter(_sampleRate);
+  double cutoff = 0.0;
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = static_cast<double>(i) / _sampleRate;
     const double raw = 0.65 * saw.Next(frequency) + 0.35 * sub.Next(frequency * 0.5);
-    const double cutoff = 250.0 + 2200.0 * std::exp(-t / 0.07);
+    if (i % SWEEP_STEP == 0) cutoff = 250.0 + 2200.0 * std::exp(-t / 0.07);
     const auto f = filter.Process(static_cast<float>(raw), cutoff, 1.1);
     out[i] = static_cast<float>(f.low * env.Level(t, gate));
   }
@@ -128,11 +158,13 @@ std::vector<float> Instruments::Lead(double frequency, double gate) {
   Oscillator pulse(Oscillator::Shape::Square, _sampleRate);
   Oscillator saw(Oscillator::Shape::Saw, _sampleRate, 0.3);
   StateVariableFilter filter(_sampleRate);
+  const double sawDetune = CentsToRatio(6.0);
+  double cutoff = 0.0;
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = static_cast<double>(i) / _sampleRate;
     const double f = frequency * Vibrato(t, 5.5, 14.0, 0.18);
-    const double raw = 0.55 * pulse.Next(f) + 0.45 * saw.Next(f * CentsToRatio(6.0));
-    const double cutoff = 1800.0 + 2500.0 * std::exp(-t / 0.12);
+    const double raw = 0.55 * pulse.Next(f) + 0.45 * saw.Next(f * sawDetune);
+    if (i % SWEEP_STEP == 0) cutoff = 1800.0 + 2500.0 * std::exp(-t / 0.12);
     out[i] = static_cast<float>(filter.Process(static_cast<float>(raw), cutoff, 0.8).low * env.Level(t, gate));
   }
   SettleTail(out, 64);
@@ -145,10 +177,12 @@ std::vector<float> Instruments::Pluck(double frequency, double gate) {
   Oscillator a(Oscillator::Shape::Saw, _sampleRate, _noise.NextUnit());
   Oscillator b(Oscillator::Shape::Saw, _sampleRate, _noise.NextUnit());
   StateVariableFilter filter(_sampleRate);
+  const double low = frequency * CentsToRatio(-5.0), high = frequency * CentsToRatio(5.0);
+  double cutoff = 0.0;
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = static_cast<double>(i) / _sampleRate;
-    const double raw = 0.5 * (a.Next(frequency * CentsToRatio(-5.0)) + b.Next(frequency * CentsToRatio(5.0)));
-    const double cutoff = 500.0 + 3500.0 * std::exp(-t / 0.05);
+    const double raw = 0.5 * (a.Next(low) + b.Next(high));
+    if (i % SWEEP_STEP == 0) cutoff = 500.0 + 3500.0 * std::exp(-t / 0.05);
     out[i] = static_cast<float>(filter.Process(static_cast<float>(raw), cutoff, 0.9).low * env.Level(t, gate));
   }
   SettleTail(out, 64);

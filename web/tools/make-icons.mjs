@@ -1,7 +1,11 @@
 // Renders the installable app's icons with the game's own renderer: the desktop program draws
 // the title offscreen, and the square around its bird is cut out and scaled to 192 and 512
-// pixels (in headless Chromium's canvas). The icons are committed in web/icons/; run this again
-// when the bird or the title changes:
+// pixels (in headless Chromium's canvas), and a wider square to 512 pixels for the maskable icon
+// (a phone's launcher cuts it to its own shape: circle, squircle, rounded square, so the bird
+// must sit inside the middle 80% and the sky and snow run to the edges). pngquant then maps each
+// to a palette of at most 256 colours (a smooth bird on sky and snow: no difference to the eye, a
+// third of the bytes), and zopflipng (Debian's zopfli) packs it without changing a pixel. The
+// icons are committed in web/icons/; run this again when the bird or the title changes:
 //
 //   node web/tools/make-icons.mjs   (after make build-release)
 import { execFileSync } from 'node:child_process';
@@ -26,21 +30,25 @@ const icons = await page.evaluate(async (b64) => {
   image.src = `data:image/png;base64,${b64}`;
   await image.decode();
   // The bird stands at the middle of the screen's width, 41% of the way down.
-  const side = Math.round(image.width * 0.62);
-  const left = Math.round(image.width / 2 - side / 2);
-  const top = Math.round(image.height * 0.415 - side / 2);
-  const out = {};
-  for (const size of [192, 512]) {
+  const cut = (share, size) => {
+    const side = Math.round(image.width * share);
+    const left = Math.round(image.width / 2 - side / 2);
+    const top = Math.round(image.height * 0.415 - side / 2);
     const canvas = document.createElement('canvas');
     canvas.width = canvas.height = size;
     const g = canvas.getContext('2d');
     g.imageSmoothingQuality = 'high';
     g.drawImage(image, left, top, side, side, 0, 0, size, size);
-    out[size] = canvas.toDataURL('image/png').split(',')[1];
-  }
-  return out;
+    return canvas.toDataURL('image/png').split(',')[1];
+  };
+  return { 'icon-192': cut(0.62, 192), 'icon-512': cut(0.62, 512), 'icon-maskable-512': cut(0.8, 512) };
 }, readFileSync(title).toString('base64'));
 await browser.close();
-for (const size of [192, 512]) writeFileSync(join(root, `web/icons/icon-${size}.png`), Buffer.from(icons[size], 'base64'));
+for (const [name, png] of Object.entries(icons)) {
+  const file = join(root, `web/icons/${name}.png`);
+  writeFileSync(file, Buffer.from(png, 'base64'));
+  execFileSync('pngquant', ['--quality=85-98', '--speed', '1', '--force', '--output', file, file], { stdio: ['ignore', 'ignore', 'inherit'] });
+  execFileSync('zopflipng', ['-y', '-m', file, file], { stdio: ['ignore', 'ignore', 'inherit'] });
+}
 rmSync(work, { recursive: true, force: true });
-console.log('wrote web/icons/icon-192.png and web/icons/icon-512.png');
+console.log(`wrote ${Object.keys(icons).map((n) => `web/icons/${n}.png`).join(', ')}`);

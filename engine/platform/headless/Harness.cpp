@@ -28,6 +28,7 @@ Harness::Harness(HarnessOptions options) {
   config.screen.height = options.height;
   config.screen.safeArea = options.safeArea.width > 0 ? options.safeArea
                                                       : Rect{0, 0, static_cast<float>(options.width), static_cast<float>(options.height)};
+  config.screen.dpi = options.dpi;
   config.platform = options.platform;
   config.language = options.language;
   config.dataPath = _dataDir;
@@ -59,13 +60,13 @@ void Harness::StepSeconds(double seconds) {
   Step(frames);
 }
 
-void Harness::PointerDown(Vector2 position) { _platform->SetPointer(true, position); }
-void Harness::PointerMove(Vector2 position) { _platform->SetPointerPosition(position); }
-void Harness::PointerUp() { _platform->SetPointerHeld(false); }
+void Harness::PointerDown(Vector2 position) { _platform->PressPointer(position); }
+void Harness::PointerMove(Vector2 position) { _platform->MovePointer(position); }
+void Harness::PointerUp() { _platform->ReleasePointer(); }
 
-void Harness::Tap(Vector2 position) {
+void Harness::Tap(Vector2 position, int holdFrames) {
   PointerDown(position);
-  Step();
+  Step(holdFrames);
   PointerUp();
   Step();
 }

@@ -18,6 +18,8 @@ struct HarnessOptions {
   int height = 1334;
   // Empty (zero size) means the whole screen.
   Rect safeArea{};
+  // The screen's density: 160 is one pixel for each density-independent pixel (dp), 480 three.
+  float dpi = 160;
   RuntimePlatform platform = RuntimePlatform::Desktop;
   SystemLanguage language = SystemLanguage::English;
   uint64_t seed = 1;
@@ -41,12 +43,14 @@ class Harness {
   // Steps whole frames until at least `seconds` of frame time have passed.
   void StepSeconds(double seconds);
 
-  // Pointer in pixels, origin bottom-left.
+  // The pointer as a person's finger drives it: events that the next frame's poll applies, the
+  // state kept between them. Pixels, origin bottom-left.
   void PointerDown(Vector2 position);
   void PointerMove(Vector2 position);
   void PointerUp();
-  // Down for one frame, then up for one frame.
-  void Tap(Vector2 position);
+  // A tap: the finger goes down, stays for `holdFrames` frames, lifts, and one more frame lets
+  // the release be seen. A person's tap lasts 3 to 9 frames at 60 frames a second.
+  void Tap(Vector2 position, int holdFrames = 1);
   // The key goes down in the next frame and up in the one after.
   void PressKey(KeyCode key);
 

@@ -82,6 +82,7 @@ bool SdlPlatform::Start(std::string* error) {
   _renderer = std::make_unique<gl::GlRenderer>();
   gl::RendererSettings settings;
   settings.fontFolder = _options.assetsPath + "/Fonts";
+  settings.warmUpAfterSeconds = _options.warmUpAfterSeconds;
   // An offscreen surface has no samples of its own: the renderer draws into a multisampled
   // framebuffer and resolves it, so pictures have the smooth edges the window has.
   if (_options.offscreen) settings.multisamples = std::max(_options.multisamples, 0);
@@ -210,7 +211,10 @@ void SdlPlatform::ReadSizes() {
   float dpi = 0;
   const int display = std::max(SDL_GetWindowDisplayIndex(_window), 0);
   const float pixelRatio = _windowWidth > 0 ? static_cast<float>(_screen.width) / static_cast<float>(_windowWidth) : 1.0f;
-  if (SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi <= 0) dpi = 96.0f * pixelRatio;
+  if (_options.dpi)
+    dpi = *_options.dpi;
+  else if (_options.offscreen || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || !(dpi > 0))
+    dpi = DP_REFERENCE_DPI * pixelRatio;  // one window point for each dp
   _screen.dpi = dpi;
   _input.SetViewport(_windowWidth, _windowHeight, _screen.width, _screen.height);
 }
@@ -252,15 +256,26 @@ void SdlPlatform::PollEvents(InputState& input) {
       case SDL_APP_TERMINATING:
         _closeRequested = true;
         break;
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_DIDENTERBACKGROUND: SetInBackground(true); break;
+      case SDL_APP_DIDENTERFOREGROUND: SetInBackground(false); break;
       case SDL_WINDOWEVENT:
         switch (event.window.event) {
           case SDL_WINDOWEVENT_CLOSE: _closeRequested = true; break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
           case SDL_WINDOWEVENT_RESIZED:
+          case SDL_WINDOWEVENT_DISPLAY_CHANGED: ReadSizes(); break;
           case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+            ReadSizes();
+            SetInBackground(true);
+            break;
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_MAXIMIZED:
-          case SDL_WINDOWEVENT_DISPLAY_CHANGED: ReadSizes(); break;
+          case SDL_WINDOWEVENT_SHOWN:
+            ReadSizes();
+            SetInBackground(false);
+            break;
           default: break;
         }
         _input.Handle(event, input);  // focus changes release held input
@@ -270,6 +285,13 @@ void SdlPlatform::PollEvents(InputState& input) {
         break;
     }
   }
+}
+
+void SdlPlatform::SetInBackground(bool inBackground) {
+  if (inBackground == _inBackground) return;
+  _inBackground = inBackground;
+  if (inBackground) _sentToBackground = true;
+  if (_backgroundListener) _backgroundListener(inBackground);
 }
 
 void SdlPlatform::ApplySwapInterval(int vSyncCount) {

@@ -15,8 +15,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/Platform.h"
@@ -56,8 +58,14 @@ class SdlPlatform final : public Platform {
   bool CloseRequested() const override { return _closeRequested; }
   // SDL's clipboard (the desktop's; offscreen, one of SDL's own within the process).
   bool CopyToClipboard(const std::string& text) override;
+  // A minimised or hidden window, or an app sent to the background (SDL's mobile events).
+  bool TakeSentToBackground() override { return std::exchange(_sentToBackground, false); }
+  bool InBackground() const override { return _inBackground; }
 
   // --- desktop extras ---------------------------------------------------------------------------
+  // Called with true as the app goes to the background and with false as it comes back, from
+  // PollEvents (the sound output stops meanwhile).
+  void SetBackgroundListener(std::function<void(bool inBackground)> listener) { _backgroundListener = std::move(listener); }
   // The next rendered frame is also written to `path` as PNG (before it is presented).
   void RequestScreenshot(std::string path);
   // Whether the last requested screenshot was written (false before any).
@@ -81,6 +89,7 @@ class SdlPlatform final : public Platform {
 
  private:
   bool PollOneEvent(SDL_Event& event);
+  void SetInBackground(bool inBackground);
   friend std::unique_ptr<SdlPlatform> CreateSdlPlatform(const SdlPlatformOptions& options, std::string* error,
                                                         SdlStartFailure* failure);
   explicit SdlPlatform(const SdlPlatformOptions& options);
@@ -110,6 +119,9 @@ class SdlPlatform final : public Platform {
   bool _closeRequested = false;
   SdlStartFailure _startFailure = SdlStartFailure::None;
   bool _minimized = false;
+  bool _inBackground = false;
+  bool _sentToBackground = false;
+  std::function<void(bool)> _backgroundListener;
 
   int _appliedVSync = -1;
   bool _vSyncAccepted = false;

@@ -28,6 +28,9 @@ struct SdlPlatformOptions {
   std::optional<SystemLanguage> language;
   // Pixels, origin bottom-left. Empty: the whole screen, following the window's size.
   std::optional<Rect> safeArea;
+  // The screen's density in dots per inch. Empty: the display's own, or 160 per window point
+  // when the display does not say (an offscreen frame has no display).
+  std::optional<float> dpi;
   // Empty: SDL's per-user folder, PREF_ORGANISATION/PREF_APP.
   std::string dataPath;
   std::string assetsPath = "assets";
@@ -35,6 +38,9 @@ struct SdlPlatformOptions {
   // (repeatable runs and screenshots). Offscreen runs use 1/60 when it is not given, and are not
   // paced: nobody watches them, so they run as fast as they can.
   std::optional<double> fixedDelta;
+  // The renderer's warm-up begins once the game's clock has run this long (see
+  // gl::RendererSettings::warmUpAfterSeconds): the program knows how its first scene opens.
+  double warmUpAfterSeconds = 0.0;
 };
 
 inline constexpr const char* PREF_ORGANISATION = "quillmoth";

@@ -19,9 +19,18 @@ class SdlScreenBackendImpl final : public ScreenBackend {
   Platform& GetPlatform() override { return *_platform; }
   bool OpenAudio(audio::Mixer& mixer, std::string* error) override {
     _audio = SdlAudioDevice::Open(mixer, error);
-    return _audio != nullptr;
+    if (!_audio) return false;
+    // Nothing is heard while the app is in the background; the music goes on where it was.
+    _audio->SetPaused(_platform->InBackground());
+    _platform->SetBackgroundListener([this](bool inBackground) {
+      if (_audio) _audio->SetPaused(inBackground);
+    });
+    return true;
   }
-  void CloseAudio() override { _audio.reset(); }
+  void CloseAudio() override {
+    _platform->SetBackgroundListener(nullptr);
+    _audio.reset();
+  }
   void RequestScreenshot(std::string path) override { _platform->RequestScreenshot(std::move(path)); }
   bool LastScreenshotWritten() const override { return _platform->LastScreenshotWritten(); }
   uint64_t PresentedFrames() const override { return _platform->PresentedFrames(); }

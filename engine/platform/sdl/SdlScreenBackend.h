@@ -21,9 +21,11 @@
 
 namespace engine::sdl {
 
-// Raised whenever ScreenBackend, Platform or SdlPlatformOptions change shape, so that a module left over
-// from another build refuses to start instead of misreading the program's structures.
-inline constexpr int SCREEN_BACKEND_ABI = 2;  // 2: Platform shares and copies to the clipboard
+// Raised whenever ScreenBackend, Platform or SdlPlatformOptions change shape, so that a module
+// left over from another build refuses to start instead of misreading the program's structures.
+// 2: the renderer warms up behind the logo; the screen's density. 3: Platform tells when the app
+// goes to the background. 4: Platform copies to the clipboard and shares.
+inline constexpr int SCREEN_BACKEND_ABI = 4;
 // The module's two entry points, looked up by name, and their types: the interface it was built
 // for (asked first, with nothing but an int crossing), and the backend's constructor.
 inline constexpr const char* SCREEN_BACKEND_ABI_ENTRY = "snowlark_sdl_screen_backend_abi";

@@ -1,9 +1,13 @@
 # The browser build (Emscripten): the engine, the game and the web backend linked into
-# snowlark.js + snowlark.wasm + snowlark.data, then the page's own files beside them in
-# ${CMAKE_BINARY_DIR}/www. SDL, OpenSSL, the tests, the benchmarks and the tools' own targets are
-# not part of it: the assets come from the tools built natively (tools/ does that nested build).
+# snowlark.js + snowlark.wasm + snowlark.data and the synthesiser's worker (snowlark-synth.js +
+# .wasm: the page makes its music and sounds and downloads none) in ${CMAKE_BINARY_DIR}/module,
+# then the site in ${CMAKE_BINARY_DIR}/www: those and the page's own files under hashed names,
+# with their compressed copies (web/tools/finish-site.mjs; docs/SERVING.md says how to serve
+# them). SDL, OpenSSL, the tests, the benchmarks and the tools' own targets are not part of it:
+# the assets come from the tools built natively (tools/ does that nested build).
 
 set(web_dir ${CMAKE_SOURCE_DIR}/web)
+set(web_module_dir ${CMAKE_BINARY_DIR}/module)
 set(web_site_dir ${CMAKE_BINARY_DIR}/www)
 find_program(SNOWLARK_NODE node REQUIRED)
 
@@ -18,14 +22,19 @@ foreach(lib nlohmann stb)
   file(CREATE_LINK /usr/include/${lib} ${web_third_party}/${lib} SYMBOLIC)
 endforeach()
 
-# Exceptions stay on: the save file's and the assets' readers report damage by throwing. The
-# routines' coroutines hand over to each other by tail calls (-mtail-call), but only they may:
-# clang 14 turns ordinary calls in tail position into wasm tail calls too, and one that passes
-# a struct by value then hands the callee a pointer into the caller's finished stack frame (the
-# snow tiles' colour came out black that way).
-set(web_compile_flags -fwasm-exceptions -mtail-call -fno-optimize-sibling-calls)
+# Exceptions stay on: the save file's and the assets' readers report damage by throwing. They are
+# Emscripten's JavaScript-based exceptions, not wasm's own (try/catch/throw instructions), and no
+# code is built with wasm tail calls (return_call): a browser that lacks either refuses to compile
+# the whole module, and phones keep older browsers for years. The routines' coroutines hand over to
+# each other by ordinary calls then, which only nest while routines end within one step.
+# scripts/check-wasm-features.sh (a ctest) fails the build's tests when such an instruction appears.
+set(web_compile_flags -fexceptions -mno-tail-call)
 add_compile_options(${web_compile_flags})
-add_link_options(${web_compile_flags})
+add_link_options(${web_compile_flags} -sDISABLE_EXCEPTION_CATCHING=0)
+# Optimised for size: the module is most of what a first visit downloads (-Os is 35 KB of
+# Brotli smaller than -O3), and a frame's own work is a small part of the page's frame. The
+# synthesiser's worker sets -O3 for itself.
+add_compile_options(-Os)
 
 # The browser's compiler is clang: the same warnings, in its spelling (g++ does not warn of
 # unused constants in C++, which builds without the debug overlay have).
@@ -77,6 +86,24 @@ snowlark_warnings(snowlark_game)
 set(SNOWLARK_TESTS OFF)
 add_subdirectory(tools)
 
+# --- the text atlas, recompressed for the download --------------------------------------------------
+# The baker's PNG is written quickly; zopflipng (Debian's zopfli) packs the same pixels into a
+# third less, which is what the page's first visit waits for.
+find_program(SNOWLARK_ZOPFLIPNG zopflipng)
+if(NOT SNOWLARK_ZOPFLIPNG)
+  message(FATAL_ERROR "zopflipng is missing (scripts/install-deps.sh installs Debian's zopfli)")
+endif()
+set(web_assets_dir ${CMAKE_BINARY_DIR}/web-assets)
+set(web_font_files ${web_assets_dir}/Fonts/FontAtlas.png ${web_assets_dir}/Fonts/FontAtlas.json)
+add_custom_command(OUTPUT ${web_font_files}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${web_assets_dir}/Fonts
+  COMMAND ${SNOWLARK_ZOPFLIPNG} -y ${SNOWLARK_ASSETS_DIR}/Fonts/FontAtlas.png ${web_assets_dir}/Fonts/FontAtlas.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${SNOWLARK_ASSETS_DIR}/Fonts/FontAtlas.json ${web_assets_dir}/Fonts/FontAtlas.json
+  DEPENDS ${SNOWLARK_ASSETS_DIR}/Fonts/FontAtlas.png ${SNOWLARK_ASSETS_DIR}/Fonts/FontAtlas.json snowlark_assets
+  COMMENT "Recompressing the text atlas for the page"
+  VERBATIM)
+add_custom_target(snowlark_web_fonts DEPENDS ${web_font_files})
+
 # --- the crypto library, bundled from npm ----------------------------------------------------------
 set(noble_bundle ${CMAKE_BINARY_DIR}/noble-ciphers.js)
 if(NOT EXISTS ${web_dir}/node_modules/esbuild)
@@ -92,15 +119,15 @@ add_custom_command(OUTPUT ${noble_bundle}
 add_custom_target(snowlark_noble DEPENDS ${noble_bundle})
 
 # --- the program -----------------------------------------------------------------------------------
-add_executable(snowlark main/WebMain.cpp main/RunReport.cpp main/ReplayChecksReport.cpp main/AllocationFigures.cpp main/PlatformServices.cpp)
+add_executable(snowlark main/WebMain.cpp main/RunReport.cpp main/ReplayChecksReport.cpp main/AllocationFigures.cpp main/PlatformServices.cpp main/StorageFailures.cpp)
 # The counting allocator goes into the program itself, so that its operator new is the one used.
 target_sources(snowlark PRIVATE ${CMAKE_SOURCE_DIR}/engine/platform/web/WebCountingAllocator.cpp)
 target_link_libraries(snowlark PRIVATE snowlark_game)
 snowlark_warnings(snowlark)
-add_dependencies(snowlark snowlark_assets snowlark_noble)
-set_target_properties(snowlark PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${web_site_dir}
-  LINK_DEPENDS "${noble_bundle};${web_dir}/pre.js;${SNOWLARK_ASSET_FILES}")
-target_link_options(snowlark PRIVATE
+add_dependencies(snowlark snowlark_assets snowlark_web_fonts snowlark_noble)
+set_target_properties(snowlark PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${web_module_dir}
+  LINK_DEPENDS "${noble_bundle};${web_dir}/pre.js;${web_font_files};${SNOWLARK_ASSETS_DIR}/Audio/Clips.json")
+target_link_options(snowlark PRIVATE -Os
   -sUSE_WEBGL2=1 -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sENVIRONMENT=web -sEXIT_RUNTIME=0
@@ -108,14 +135,35 @@ target_link_options(snowlark PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS']"
   "SHELL:--pre-js ${noble_bundle}"
   "SHELL:--pre-js ${web_dir}/pre.js"
-  "--preload-file=${SNOWLARK_ASSETS_DIR}@/assets")
+  # The text atlas and the list of the clips the synthesiser's worker makes; no audio files.
+  "--preload-file=${web_assets_dir}/Fonts@/assets/Fonts"
+  "--preload-file=${SNOWLARK_ASSETS_DIR}/Audio/Clips.json@/assets/Audio/Clips.json")
 
-# --- the page: shell, manifest, icons, service worker and the size report -----------------------
-set(web_page_sources index.html page.js manifest.webmanifest sw.js tools/finish-site.mjs icons/icon-192.png icons/icon-512.png)
+# --- the synthesiser's worker: the same instruments, music and mastering as tools/synth ---------
+file(GLOB synth_worker_src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/synth/*.cpp)
+list(FILTER synth_worker_src EXCLUDE REGEX "/synth/(main|OggWriter)\\.cpp$")
+add_executable(snowlark_synth_worker ${synth_worker_src} ${CMAKE_SOURCE_DIR}/tools/synth/worker/SynthWorker.cpp)
+target_include_directories(snowlark_synth_worker PRIVATE ${CMAKE_SOURCE_DIR})
+snowlark_warnings(snowlark_synth_worker)
+# Its running time is the wait for the title's music: optimised for speed whatever the build.
+target_compile_options(snowlark_synth_worker PRIVATE -O3)
+set_target_properties(snowlark_synth_worker PROPERTIES OUTPUT_NAME snowlark-synth SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${web_module_dir}
+  LINK_DEPENDS ${web_dir}/synth-worker.js)
+target_link_options(snowlark_synth_worker PRIVATE -O3
+  -sENVIRONMENT=worker -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0
+  "-sEXPORTED_FUNCTIONS=['_snowlark_synth_clip_count','_snowlark_synth_clip_folder','_snowlark_synth_clip_name','_snowlark_synth_make','_snowlark_synth_samples','_snowlark_synth_channels','_snowlark_synth_sample_rate','_snowlark_synth_frames','_snowlark_synth_loudness','_snowlark_synth_peak','_snowlark_synth_error']"
+  "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']"
+  "SHELL:--pre-js ${web_dir}/synth-worker.js")
+
+# --- the page: shell, manifest, icons, service worker, compressed copies and the size report -------
+file(GLOB web_icons CONFIGURE_DEPENDS ${web_dir}/icons/*.png)
+set(web_page_sources index.html page.js manifest.webmanifest sw.js tools/finish-site.mjs tools/check-module.mjs)
 list(TRANSFORM web_page_sources PREPEND ${web_dir}/)
+# The site is checked against the oldest browsers the README names before it counts as built.
 add_custom_command(OUTPUT ${web_site_dir}/sw.js ${web_site_dir}/sizes.json
-  COMMAND ${SNOWLARK_NODE} ${web_dir}/tools/finish-site.mjs ${web_dir} ${web_site_dir}
-  DEPENDS snowlark ${web_page_sources}
+  COMMAND ${SNOWLARK_NODE} ${web_dir}/tools/finish-site.mjs ${web_dir} ${web_module_dir} ${web_site_dir}
+  COMMAND ${SNOWLARK_NODE} ${web_dir}/tools/check-module.mjs ${web_site_dir} --settings ${CMAKE_BINARY_DIR}/generated/engine/BuildSettings.h
+  DEPENDS snowlark snowlark_synth_worker ${web_page_sources} ${web_icons}
   COMMENT "Writing the page and its service worker into ${web_site_dir}; what it weighs:"
   VERBATIM)
 add_custom_target(snowlark_site ALL DEPENDS ${web_site_dir}/sw.js)

@@ -38,6 +38,33 @@ EM_JS(void, snowlark_browser_language, (char* out, int capacity), {
   stringToUTF8(navigator.language || "", out, capacity);
 });
 
+// Follows the page's visibility: hidden (another tab, the phone's home screen) or left (pagehide,
+// also when it goes into the back-forward cache). The page gets no frames meanwhile, so a leave
+// is kept until the game asks for it.
+EM_JS(void, snowlark_watch_page_visibility, (), {
+  var page = Module.snowlarkPageVisibility = {hidden: document.hidden, left: document.hidden, unloaded: false};
+  var follow = function() {
+    var hidden = document.hidden || page.unloaded;
+    if (hidden && !page.hidden) page.left = true;
+    page.hidden = hidden;
+  };
+  document.addEventListener('visibilitychange', follow);
+  window.addEventListener('pagehide', function() { page.unloaded = true; follow(); });
+  window.addEventListener('pageshow', function() { page.unloaded = false; follow(); });
+});
+
+EM_JS(int, snowlark_take_page_left, (), {
+  var page = Module.snowlarkPageVisibility;
+  if (!page || !page.left) return 0;
+  page.left = false;
+  return 1;
+});
+
+EM_JS(int, snowlark_page_hidden, (), {
+  var page = Module.snowlarkPageVisibility;
+  return page && page.hidden ? 1 : 0;
+});
+
 EM_JS(void, snowlark_open_tab, (const char* url), {
   window.open(UTF8ToString(url), '_blank', 'noopener');
 });
@@ -103,6 +130,7 @@ bool WebPlatform::Start(std::string* error) {
   _renderer = std::make_unique<gl::GlRenderer>();
   gl::RendererSettings settings;
   settings.fontFolder = _options.assetsPath + "/Fonts";
+  settings.warmUpAfterSeconds = _options.warmUpAfterSeconds;
   std::string rendererError;
   if (!_renderer->Init(settings, &rendererError)) {
     if (error) *error = "the WebGL 2 renderer could not start: " + rendererError;
@@ -116,6 +144,7 @@ bool WebPlatform::Start(std::string* error) {
     _language = LanguageFromCode(code);
   }
   InstallCallbacks();
+  snowlark_watch_page_visibility();
   return true;
 }
 
@@ -161,8 +190,9 @@ void WebPlatform::ReadSizes() {
   const float top = px(insets[0]), right = px(insets[1]), bottom = px(insets[2]), left = px(insets[3]);
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   _screen.safeArea = Rect{std::min(left, w), std::min(bottom, h), std::max(0.0f, w - left - right), std::max(0.0f, h - top - bottom)};
-  // CSS pixels are 1/96 inch by definition; a phone's physical density is not exposed.
-  _screen.dpi = static_cast<float>(96.0 * _pixelRatio);
+  // A phone's physical density is not exposed, but a CSS pixel is what a phone's system calls a
+  // density-independent pixel: its parts (a 320 x 50 banner) are that many CSS pixels.
+  _screen.dpi = static_cast<float>(DP_REFERENCE_DPI * _pixelRatio);
   _input.SetViewport(static_cast<float>(cssWidth), static_cast<float>(cssHeight), width, height);
 }
 
@@ -203,6 +233,10 @@ void WebPlatform::Render(Engine& engine) {
 }
 
 void WebPlatform::OpenURL(const std::string& url) { snowlark_open_tab(url.c_str()); }
+
+bool WebPlatform::TakeSentToBackground() { return snowlark_take_page_left() != 0; }
+
+bool WebPlatform::InBackground() const { return snowlark_page_hidden() != 0; }
 
 bool WebPlatform::CopyToClipboard(const std::string& text) { return snowlark_share(text.c_str(), 0) == 1; }
 

@@ -3,7 +3,8 @@
 // The page's <canvas id="canvas"> with a WebGL2 context drawn by the GL ES renderer, sized by
 // devicePixelRatio (sharp on a phone) and resized with the window and the orientation; the
 // safe area from CSS env(safe-area-inset-*), read at start and on every resize; touch, mouse and
-// keys through html5.h; the language from navigator.language; links open in a new tab. The
+// keys through html5.h; the language from navigator.language; links open in a new tab; a hidden
+// or left page reported as the app in the background. The
 // browser owns the loop: the program calls Engine::Frame from emscripten_set_main_loop.
 //
 // Start one with CreateWebPlatform; null with the reason when the browser has no WebGL2.
@@ -30,6 +31,9 @@ struct WebPlatformOptions {
   std::optional<SystemLanguage> language;  // empty: navigator.language
   // Frames advance by this many seconds instead of the real time (the bot's runs repeat).
   std::optional<double> fixedDelta;
+  // The renderer's warm-up begins once the game's clock has run this long (see
+  // gl::RendererSettings::warmUpAfterSeconds).
+  double warmUpAfterSeconds = 0.0;
 };
 
 class WebPlatform final : public Platform {
@@ -48,6 +52,10 @@ class WebPlatform final : public Platform {
   std::string PersistentDataPath() const override { return _options.dataPath; }
   std::string AssetsPath() const override { return _options.assetsPath; }
   void OpenURL(const std::string& url) override;
+  // A hidden tab (another tab, the phone's home screen) or a page being left (pagehide).
+  bool TakeSentToBackground() override;
+  bool InBackground() const override;
+
   // navigator.clipboard; and navigator.share, where the browser has it (most phones).
   bool CopyToClipboard(const std::string& text) override;
   ShareResult Share(const std::string& text) override;

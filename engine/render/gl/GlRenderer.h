@@ -2,8 +2,10 @@
 // renderer for desktop, web and Android: GLSL ES 3.00 only, nothing of desktop GL.
 //
 // A frame, back to front:
-//   0. Once, before the first frame: every shader and state of the passes below drawn once
-//      (small, and cleared by the frame), so the driver builds its code for them up front.
+//   0. The warm-up, from the second frame on: every shader and state of the passes below drawn
+//      once (small, and cleared by the frame), a few a frame behind the logo, so the driver
+//      builds its code for them before the title and the run need it and the first frame is not
+//      kept waiting for all of it.
 //   1. 3D pass: cleared to the main camera's background; meshes lit by the first directional
 //      light (diffuse plus ambient) with the scene's distance fog; particles as camera-facing
 //      billboards, blended after the opaque meshes.
@@ -36,9 +38,15 @@ struct RendererSettings {
   // Samples per pixel of a multisampled framebuffer the renderer draws into and resolves from,
   // for surfaces without multisampling of their own (offscreen); 0 draws straight to the surface.
   int multisamples = 0;
-  // Draws each shader and state the frames use once, into the first frame before it is drawn, so
-  // that the driver compiles its code for them then and not in the middle of a run.
+  // Draws each shader and state the frames use once, a few a frame into the frames after the
+  // first (before each is drawn), so that the driver compiles its code for them then and not in
+  // the middle of a run. A frame takes further states while its warm-up has taken less than
+  // warmUpMsPerFrame, and always one.
   bool warmUp = true;
+  double warmUpMsPerFrame = 4.0;
+  // The warm-up waits until the engine's clock has run this long: a first scene that opens with
+  // a fade and then stands still hides the warm-up's long frames where nothing moves.
+  double warmUpAfterSeconds = 0.0;
 };
 
 // What the last frame cost.
@@ -68,13 +76,16 @@ class GlRenderer {
   // Draws the engine's frame into the current framebuffer of pixelWidth x pixelHeight.
   void Render(Engine& engine, int pixelWidth, int pixelHeight);
   const FrameStats& LastFrameStats() const;
+  // States of the warm-up still to draw (0 once it is done, or without one).
+  int WarmUpStepsLeft() const;
 
   // Writes what was last drawn (before it is presented) as an RGB PNG, top row first. False,
   // with a message naming the file, when it cannot be read back or written.
   bool SaveScreenshot(const std::string& path) const;
 
- private:
   struct State;
+
+ private:
   std::unique_ptr<State> _state;
 };
 

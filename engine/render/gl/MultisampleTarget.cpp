@@ -91,4 +91,9 @@ void MultisampleTarget::Resolve() {
   glBindFramebuffer(GL_FRAMEBUFFER, _surface);
 }
 
+void MultisampleTarget::End() {
+  memory::DriverCallScope driver;
+  glBindFramebuffer(GL_FRAMEBUFFER, _surface);
+}
+
 }  // namespace engine::gl

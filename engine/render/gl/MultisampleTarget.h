@@ -23,6 +23,8 @@ class MultisampleTarget {
   bool Begin(int width, int height, int samples, std::string* error);
   // Resolves what was drawn into the default framebuffer and binds that again.
   void Resolve();
+  // Binds the default framebuffer again without resolving.
+  void End();
   int Samples() const { return _samples; }
 
  private:

@@ -280,48 +280,55 @@ void ScenePass::DrawParticleInstances(GLsizei count) {
   glDisable(GL_BLEND);
 }
 
-void ScenePass::WarmUp(int pixelWidth, int pixelHeight) {
-  // A small triangle in the middle of the frame, then a flake over it, with every mesh state the
-  // frame uses (opaque and see-through, either facing) and the particles' state. The frame
-  // clears them away.
-  const MeshPtr triangle = std::make_shared<const Mesh>(
-      "warm-up triangle", std::vector<Vector3>{{-0.01f, -0.01f, 0.5f}, {0.0f, 0.01f, 0.5f}, {0.01f, -0.01f, 0.5f}},
-      std::vector<Vector3>(3, Vector3{0, 0, -1}), std::vector<uint32_t>{0, 1, 2});
+void ScenePass::WarmUpStep(int step, int pixelWidth, int pixelHeight) {
   // A busy frame's runs start deep into the instance buffer, and llvmpipe was seen building new
   // vertex code for such a start in the middle of a run: the runs here start all over the
-  // instances a frame holds.
-  constexpr std::size_t RUN = 64, STARTS = 9;
-  _sortedData.assign(RUN * STARTS, Instance{});
-  for (std::size_t i = 0; i < _sortedData.size(); ++i) {
-    Instance& instance = _sortedData[i];
-    for (int k = 0; k < 4; ++k) instance.model[k * 5] = 1;
-    for (int k = 0; k < 3; ++k) instance.normal[k * 4] = 1;
-    instance.color[0] = instance.color[1] = instance.color[2] = 1;
-    instance.color[3] = (i / RUN) % 2 ? 0.5f : 1.0f;  // see-through and opaque runs in turn
-  }
-  const float flake[PARTICLE_FLOATS] = {0, 0, 0.5f, 0.02f, 1, 1, 1, 1};
+  // instances a frame holds, opaque and see-through in turn, either facing.
+  constexpr std::size_t RUN = 64;
   constexpr float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-
-  memory::DriverCallScope driver;
-  const MeshCache::Entry* entry = _meshes.Get(triangle);  // swept with the meshes that are gone
-  if (!entry) return;
-  _instances.Upload(_sortedData.data(), _sortedData.size() * sizeof(Instance));
-  glViewport(0, 0, pixelWidth, pixelHeight);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  _meshProgram.Use();
-  glUniformMatrix4fv(_meshProgram.Uniform("uViewProjection"), 1, GL_FALSE, identity);
-  for (std::size_t start = 0; start < STARTS; ++start)
-    for (const bool mirrored : {false, true}) {
-      BeginMeshStates();
-      bool blending = false;
-      DrawMeshRun(*entry, start * RUN, RUN, start % 2 == 1, mirrored, blending);
-      EndMeshStates();
+  if (step < 0 || step >= WARM_UP_STEPS) return;
+  if (step < 2 * WARM_UP_RUN_STARTS) {
+    if (!_warmUpTriangle)
+      _warmUpTriangle = std::make_shared<const Mesh>(
+          "warm-up triangle", std::vector<Vector3>{{-0.01f, -0.01f, 0.5f}, {0.0f, 0.01f, 0.5f}, {0.01f, -0.01f, 0.5f}},
+          std::vector<Vector3>(3, Vector3{0, 0, -1}), std::vector<uint32_t>{0, 1, 2});
+    // The frame's own instances went into the buffer since the last step: these go in again.
+    _sortedData.assign(RUN * WARM_UP_RUN_STARTS, Instance{});
+    for (std::size_t i = 0; i < _sortedData.size(); ++i) {
+      Instance& instance = _sortedData[i];
+      for (int k = 0; k < 4; ++k) instance.model[k * 5] = 1;
+      for (int k = 0; k < 3; ++k) instance.normal[k * 4] = 1;
+      instance.color[0] = instance.color[1] = instance.color[2] = 1;
+      instance.color[3] = (i / RUN) % 2 ? 0.5f : 1.0f;  // see-through and opaque runs in turn
     }
-  _particleInstances.Upload(flake, sizeof flake);
-  _particleProgram.Use();
-  glUniformMatrix4fv(_particleProgram.Uniform("uViewProjection"), 1, GL_FALSE, identity);
-  DrawParticleInstances(1);
+    const std::size_t start = static_cast<std::size_t>(step / 2);
+    const bool mirrored = step % 2 == 1;
+    memory::DriverCallScope driver;
+    const MeshCache::Entry* entry = _meshes.Get(_warmUpTriangle);  // swept with the meshes that are gone
+    if (!entry) return;
+    _instances.Upload(_sortedData.data(), _sortedData.size() * sizeof(Instance));
+    glViewport(0, 0, pixelWidth, pixelHeight);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    _meshProgram.Use();
+    glUniformMatrix4fv(_meshProgram.Uniform("uViewProjection"), 1, GL_FALSE, identity);
+    BeginMeshStates();
+    bool blending = false;
+    DrawMeshRun(*entry, start * RUN, RUN, start % 2 == 1, mirrored, blending);
+    EndMeshStates();
+  } else {
+    const float flake[PARTICLE_FLOATS] = {0, 0, 0.5f, 0.02f, 1, 1, 1, 1};
+    memory::DriverCallScope driver;
+    glViewport(0, 0, pixelWidth, pixelHeight);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    _particleInstances.Upload(flake, sizeof flake);
+    _particleProgram.Use();
+    glUniformMatrix4fv(_particleProgram.Uniform("uViewProjection"), 1, GL_FALSE, identity);
+    DrawParticleInstances(1);
+    _warmUpTriangle.reset();
+  }
+  memory::DriverCallScope driver;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@
 #include "engine/render/gl/MeshCache.h"
 #include "engine/render/gl/StreamBuffer.h"
 
+namespace engine {
+class Mesh;
+}
 namespace engine::render {
 class SceneView;
 }
@@ -31,9 +35,13 @@ class ScenePass {
 
   bool Init(std::string* error);
   void Draw(const render::SceneView& view, int pixelWidth, int pixelHeight, FrameStats& stats);
-  // Draws a small triangle and a flake into the bound framebuffer with each state Draw uses, so
-  // the driver compiles its code for them before the frames that count (Draw clears them away).
-  void WarmUp(int pixelWidth, int pixelHeight);
+  // The warm-up: a small triangle drawn into the bound framebuffer with each state Draw uses,
+  // then a flake, so that the driver compiles its code for them before the frames that need
+  // them (Draw clears them away). One state a step, steps 0 .. WARM_UP_STEPS - 1, in order;
+  // the last lets go of what the warm-up made.
+  static constexpr int WARM_UP_RUN_STARTS = 9;
+  static constexpr int WARM_UP_STEPS = 2 * WARM_UP_RUN_STARTS + 1;
+  void WarmUpStep(int step, int pixelWidth, int pixelHeight);
   const MeshCache& Meshes() const { return _meshes; }
 
   // What one mesh instance carries to the shader. 120 bytes.
@@ -74,6 +82,7 @@ class ScenePass {
   std::vector<Instance> _sortedData;
   std::vector<Order> _order;
   std::vector<float> _particleData;
+  std::shared_ptr<const Mesh> _warmUpTriangle;  // while the warm-up lasts
   uint64_t _frames = 0;
 };
 

@@ -1,8 +1,10 @@
 // How the stand-in's adverts look on screen: a clearly marked placeholder banner at the bottom
-// centre in its size in dp, a full-screen interstitial with a close button, a full-screen
-// rewarded video with its countdown and a close button, and the "advert opened" window a tapped
-// banner brings up (a real banner opens its advertiser's page). The full-screen ones are modal;
-// a banner takes only the presses that begin on it. Their buttons send the adverts' events.
+// centre of the safe area in its size in dp, a full-screen interstitial with a close button, a
+// full-screen rewarded video with its countdown and a close button, and the "advert opened"
+// window a tapped banner brings up (a real banner opens its advertiser's page). The full-screen
+// ones cover the whole screen with their content and close button (48 dp) inside the safe area.
+// The full-screen ones are modal; a banner takes only the presses that begin on it. Their
+// buttons send the adverts' events; the back key closes the full-screen one on top.
 #pragma once
 
 #include <memory>
@@ -34,6 +36,9 @@ class AdsWindow final : public engine::Component, public StandInWindow {
   bool IsModal() const override { return _interstitial || _rewarded || _openedBanner; }
   bool Claims(engine::Vector2 position) const override;
   void OnPointer(engine::Vector2 position, bool pressed, bool released) override;
+  void OnPointerCancel() override { _press = Press::None; }
+  // As on a phone, the back key does what the close button of the full-screen advert on top does.
+  void OnBackKey() override;
 
  protected:
   void Awake() override;
@@ -52,28 +57,39 @@ class AdsWindow final : public engine::Component, public StandInWindow {
   struct CloseButton {
     engine::ui::RectTransform* rect = nullptr;
     engine::ui::RectTransform* pressLook = nullptr;
+    engine::ui::Text* cross = nullptr;
+  };
+  // A full-screen window: its ground over the whole screen, its content in the safe area.
+  struct FullScreen {
+    engine::ui::RectTransform* window = nullptr;
+    engine::ui::RectTransform* content = nullptr;
+    engine::ui::RectTransform* card = nullptr;
   };
   enum class Press { None, Close, Link, Banner, Rectangle };
 
   Banner MakeBanner(const char* name, AdSize size, const char* caption);
   static void Place(const Banner& banner);
-  CloseButton MakeCloseButton(engine::ui::RectTransform* window);
-  engine::ui::RectTransform* MakeFullScreen(const char* name, const char* title, const char* hint);
+  static void Place(const CloseButton& close);
+  CloseButton MakeCloseButton(engine::ui::RectTransform* content);
+  FullScreen MakeFullScreen(const char* name, const char* title, const char* hint);
   void BuildOpenedAdvert();
   void BuildRewardedVideo();
   void ShowCountdown();
   // The close button of the window on top, or null.
   const CloseButton* TopClose() const;
+  // What the close button of the window on top does.
+  void CloseTop();
   Press PressAt(engine::Vector2 position) const;
 
+  engine::ui::RectTransform* _bannerArea = nullptr;  // the safe area, where the banners sit
   Banner _banner;
   Banner _rectangle;
-  engine::ui::RectTransform* _fullScreen = nullptr;
+  FullScreen _fullScreen;
   CloseButton _interstitialClose;
-  engine::ui::RectTransform* _openedWindow = nullptr;
+  FullScreen _opened;
   CloseButton _openedClose;
   engine::ui::RectTransform* _advertiserLink = nullptr;
-  engine::ui::RectTransform* _videoWindow = nullptr;
+  FullScreen _video;
   CloseButton _videoClose;
   engine::ui::Text* _countdown = nullptr;
   int _countdownShown = -2;  // the whole seconds the countdown shows; -1: the reward is earned

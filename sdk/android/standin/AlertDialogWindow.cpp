@@ -40,7 +40,8 @@ void AlertDialogWindow::Awake() {
   StandInStage& stage = *GetComponent<StandInStage>();
   _root = ui::FullRect("AlertDialog", &stage.CanvasRoot());
   ui::Fill(_root, ui::Scrim);
-  _card = ui::Rect("Card", &_root->GetTransform(), {0.5f, 0.5f}, {0, 0}, {620, 360});
+  _safeArea = ui::SafeAreaRect("Content", &_root->GetTransform());
+  _card = ui::Rect("Card", &_safeArea->GetTransform(), {0.5f, 0.5f}, {0, 0}, {620, 360});
   ui::Fill(_card, ui::DialogSurface, "Rounded:12");
   _title = ui::Label(ui::Rect("Title", &_card->GetTransform(), {0.0f, 1.0f}, {44, -40}, {540, 56}), "", 40, ui::DialogText,
                      TextAlignment::MiddleLeft);
@@ -60,6 +61,22 @@ void AlertDialogWindow::Awake() {
   stage.Register(this);
 }
 
+// Android's alert dialog in dp, fitted to the screen as it is now; the texts wrap inside.
+void AlertDialogWindow::Layout() {
+  ui::FitSafeArea(*_safeArea);
+  const float width = ui::DialogWidthDp(312);
+  ui::PlaceDp(*_card, {0, 0}, {width, 176});
+  ui::PlaceDp(*_title->GetSceneObject().GetComponent<engine::ui::RectTransform>(), {24, -22}, {width - 48, 30});
+  ui::PlaceDp(*_message->GetSceneObject().GetComponent<engine::ui::RectTransform>(), {24, -62}, {width - 48, 56});
+  // Text buttons at the lower right, each a finger's height.
+  ui::PlaceDp(*_positive, {-8, 8}, {88, 48});
+  ui::PlaceDp(*_negative, {-104, 8}, {104, 48});
+  _title->SetFontSize(ui::DpToCanvas(20));
+  _message->SetFontSize(ui::DpToCanvas(16));
+  _positiveText->SetFontSize(ui::DpToCanvas(15));
+  _negativeText->SetFontSize(ui::DpToCanvas(15));
+}
+
 void AlertDialogWindow::OnDestroy() {
   if (StandInStage* stage = GetComponent<StandInStage>()) stage->Unregister(this);
 }
@@ -71,11 +88,7 @@ void AlertDialogWindow::Update() {
     _showing = any;
     _pressed = 0;
     if (any) {
-      // Fits the screen as it is now; the texts wrap inside.
-      const float width = ui::DialogWidth(620);
-      _card->SetSizeDelta({width, 360});
-      _title->GetSceneObject().GetComponent<engine::ui::RectTransform>()->SetSizeDelta({width - 80, 56});
-      _message->GetSceneObject().GetComponent<engine::ui::RectTransform>()->SetSizeDelta({width - 80, 110});
+      Layout();
       _title->SetText(_content.title);
       _message->SetText(_content.message);
       _positiveText->SetText(_content.positiveText);

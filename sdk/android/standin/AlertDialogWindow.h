@@ -27,6 +27,7 @@ class AlertDialogWindow final : public engine::Component, public StandInWindow {
 
   bool IsModal() const override { return _showing; }
   void OnPointer(engine::Vector2 position, bool pressed, bool released) override;
+  void OnPointerCancel() override { _pressed = 0; }
   void OnBackKey() override;
 
  protected:
@@ -35,7 +36,9 @@ class AlertDialogWindow final : public engine::Component, public StandInWindow {
   void OnDestroy() override;
 
  private:
+  void Layout();
   engine::ui::RectTransform* _root = nullptr;
+  engine::ui::RectTransform* _safeArea = nullptr;  // where the card sits
   engine::ui::RectTransform* _card = nullptr;
   engine::ui::Text* _title = nullptr;
   engine::ui::Text* _message = nullptr;

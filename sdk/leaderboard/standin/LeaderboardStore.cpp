@@ -39,14 +39,41 @@ LeaderboardStore& LeaderboardStore::Instance() {
   return store;
 }
 
+namespace {
+const char* const WHAT = "the leaderboard file";
+
+std::map<std::string, int64_t> ScoresOf(const nlohmann::json& file) {
+  std::map<std::string, int64_t> scores;
+  if (!file.contains("best") || !file["best"].is_object()) return scores;
+  for (const auto& [id, value] : file["best"].items())
+    if (value.is_number_integer()) scores[id] = value.get<int64_t>();
+  return scores;
+}
+}  // namespace
+
 void LeaderboardStore::LoadFor(const std::string& dataPath) {
   if (dataPath == _loadedPath) return;
   _loadedPath = dataPath;
   _best.clear();
-  std::optional<nlohmann::json> file = ReadStandInFile(FilePath(dataPath), "the leaderboard file");
-  if (!file || !file->contains("best") || !(*file)["best"].is_object()) return;
-  for (const auto& [id, value] : (*file)["best"].items())
-    if (value.is_number_integer()) _best[id] = value.get<int64_t>();
+  std::optional<nlohmann::json> file = ReadStandInFile(FilePath(dataPath), WHAT);
+  if (file) _best = ScoresOf(*file);
+}
+
+LeaderboardStore::Scores LeaderboardStore::ScoresIn(const std::string& stored) { return ScoresOf(StandInFileContent(stored)); }
+
+std::string LeaderboardStore::MergeWithStored(const std::optional<std::string>& stored) {
+  _merged = _best;
+  if (stored)
+    for (const auto& [key, score] : ScoresIn(*stored))
+      if (auto it = _merged.find(key); it == _merged.end() || it->second < score) _merged[key] = score;
+  nlohmann::json file;
+  file["best"] = _merged;
+  return StandInFileText(file);
+}
+
+void LeaderboardStore::Written() {
+  for (const auto& [key, score] : _merged)
+    if (auto it = _best.find(key); it == _best.end() || it->second < score) _best[key] = score;
 }
 
 void LeaderboardStore::Submit(int64_t score, const std::string& leaderboardId) {
@@ -58,9 +85,7 @@ void LeaderboardStore::Submit(int64_t score, const std::string& leaderboardId) {
   auto it = _best.find(key);
   if (it != _best.end() && it->second >= score) return;  // the service keeps the best
   _best[key] = score;
-  nlohmann::json file;
-  file["best"] = _best;
-  WriteStandInFile(FilePath(dataPath), file, "the leaderboard file");
+  UpdateStandInFile(FilePath(dataPath), *this, WHAT);
 }
 
 std::optional<int64_t> LeaderboardStore::Best(const std::string& leaderboardId) {
@@ -80,6 +105,7 @@ void LeaderboardStore::Reset() {
   std::lock_guard lock(_mutex);
   _loadedPath.clear();
   _best.clear();
+  _merged.clear();
   _submissions = 0;
 }
 

@@ -1,5 +1,7 @@
 // The stand-in leaderboard: the best score submitted to each leaderboard id, kept in
 // "leaderboard.json" in the app's data folder, as the player's own entry on the service would be.
+// Two copies of the game on one folder both submit: each write keeps the higher score of each
+// leaderboard, the stored one or this copy's.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +10,11 @@
 #include <optional>
 #include <string>
 
+#include "engine/app/SharedRecord.h"
+
 namespace sdk::leaderboard::standin {
 
-class LeaderboardStore {
+class LeaderboardStore final : public engine::SharedRecord {
  public:
   static constexpr const char* FILE_NAME = "leaderboard.json";
   static LeaderboardStore& Instance();
@@ -22,12 +26,19 @@ class LeaderboardStore {
   // Tests: forgets what was read, so the next use reads the data folder again.
   void Reset();
 
+  // engine::SharedRecord, called while Submit writes.
+  std::string MergeWithStored(const std::optional<std::string>& stored) override;
+  void Written() override;
+
  private:
+  using Scores = std::map<std::string, int64_t>;
   void LoadFor(const std::string& dataPath);
+  static Scores ScoresIn(const std::string& stored);
 
   mutable std::mutex _mutex;
   std::string _loadedPath;
-  std::map<std::string, int64_t> _best;  // by the digest of each leaderboard id the game uses
+  Scores _best;  // by the digest of each leaderboard id the game uses
+  Scores _merged;  // what the write under way holds
   int _submissions = 0;
 };
 

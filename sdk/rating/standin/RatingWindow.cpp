@@ -33,7 +33,8 @@ void RatingWindow::Awake() {
   StandInStage& stage = *GetComponent<StandInStage>();
   _root = ui::FullRect("RatingPrompt", &stage.CanvasRoot());
   ui::Fill(_root, ui::Scrim);
-  _card = ui::Rect("Card", &_root->GetTransform(), {0.5f, 0.5f}, {0, 0}, {620, 620});
+  _safeArea = ui::SafeAreaRect("Content", &_root->GetTransform());
+  _card = ui::Rect("Card", &_safeArea->GetTransform(), {0.5f, 0.5f}, {0, 0}, {620, 620});
   ui::Fill(_card, ui::DialogSurface, "Rounded:12");
   _title = ui::Label(ui::Rect("Title", &_card->GetTransform(), {0.5f, 1.0f}, {0, -36}, {560, 56}), "", 40, ui::DialogText,
                      TextAlignment::MiddleCenter);
@@ -52,6 +53,21 @@ void RatingWindow::Awake() {
   stage.Register(this);
 }
 
+// The prompt in dp, fitted to the screen as it is now: the answers stacked, each a finger's height.
+void RatingWindow::Layout() {
+  ui::FitSafeArea(*_safeArea);
+  const float width = ui::DialogWidthDp(320);
+  ui::PlaceDp(*_card, {0, 0}, {width, 300});
+  ui::PlaceDp(*_title->GetSceneObject().GetComponent<engine::ui::RectTransform>(), {0, -20}, {width - 40, 30});
+  ui::PlaceDp(*_message->GetSceneObject().GetComponent<engine::ui::RectTransform>(), {0, -58}, {width - 40, 64});
+  for (int i = 0; i < CHOICES; ++i) {
+    ui::PlaceDp(*_buttons[i], {0, 16 + 56 * static_cast<float>(CHOICES - 1 - i)}, {width - 40, 48});
+    _labels[i]->SetFontSize(ui::DpToCanvas(16));
+  }
+  _title->SetFontSize(ui::DpToCanvas(20));
+  _message->SetFontSize(ui::DpToCanvas(15));
+}
+
 void RatingWindow::OnDestroy() {
   if (StandInStage* stage = GetComponent<StandInStage>()) stage->Unregister(this);
 }
@@ -66,18 +82,21 @@ void RatingWindow::Update() {
     _labels[1]->SetText(texts.postponeButton);
     _labels[2]->SetText(texts.rejectButton);
     _pressed = -1;
-    const float width = ui::DialogWidth(620);
-    _card->SetSizeDelta({width, 620});
-    _title->GetSceneObject().GetComponent<engine::ui::RectTransform>()->SetSizeDelta({width - 60, 56});
-    _message->GetSceneObject().GetComponent<engine::ui::RectTransform>()->SetSizeDelta({width - 80, 150});
-    for (engine::ui::RectTransform* button : _buttons) button->SetSizeDelta({width - 80, 84});
+    Layout();
   }
   _showing = showing;
+  if (!showing) _pressed = -1;
   _root->GetSceneObject().SetActive(showing);
   for (int i = 0; i < CHOICES; ++i) _pressLooks[i]->GetSceneObject().SetActive(i == _pressed);
 }
 
+void RatingWindow::OnBackKey() {
+  _pressed = -1;
+  if (_showing && RatingStore::Instance().PromptShowing()) RatingStore::Instance().Respond(Choice::Postpone);
+}
+
 void RatingWindow::OnPointer(engine::Vector2 position, bool pressed, bool released) {
+  if (!_showing) return;
   auto over = [&](int i) { return ui::Contains(*_buttons[i], position); };
   if (pressed) {
     _pressed = -1;

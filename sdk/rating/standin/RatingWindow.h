@@ -1,5 +1,6 @@
 // The rating prompt as the package draws it: a dimmed screen and a card with the title, the
-// message and the three answers stacked, rate first. Modal while it is up.
+// message and the three answers stacked, rate first. Modal while it is up; the back key
+// dismisses it for now.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,9 @@ class RatingWindow final : public engine::Component, public StandInWindow {
 
   bool IsModal() const override { return _showing; }
   void OnPointer(engine::Vector2 position, bool pressed, bool released) override;
+  void OnPointerCancel() override { _pressed = -1; }
+  // The back key puts the prompt off, as "remind me later" does: it asks again another time.
+  void OnBackKey() override;
 
  protected:
   void Awake() override;
@@ -31,8 +35,10 @@ class RatingWindow final : public engine::Component, public StandInWindow {
   void OnDestroy() override;
 
  private:
+  void Layout();
   static constexpr int CHOICES = 3;
   engine::ui::RectTransform* _root = nullptr;
+  engine::ui::RectTransform* _safeArea = nullptr;  // where the card sits
   engine::ui::RectTransform* _card = nullptr;
   engine::ui::Text* _title = nullptr;
   engine::ui::Text* _message = nullptr;

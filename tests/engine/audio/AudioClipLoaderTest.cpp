@@ -224,4 +224,27 @@ TEST(ResourcesTest, ShortClipsAreDecodedAtLoadOnlyWhenAsked) {
   EXPECT_NE(eager[0]->Pcm16(), nullptr);
 }
 
+// The page makes its clips itself: a folder given clips reads no files until it is given none.
+TEST(ResourcesTest, AFolderGivenClipsOfTheProgramsOwnReadsNoFilesUntilItIsGivenNone) {
+  TempFolder assets;
+  WriteTone(assets, "Audio/SE/0_Decide.ogg");
+  WriteTone(assets, "Audio/BGM/Title.ogg", 4410);
+  engine::testing::HarnessOptions options;
+  options.assetsDir = assets.Path().string();
+  engine::testing::Harness h(options);
+
+  using engine::audio::AudioClipForm;
+  const engine::audio::AudioClipPtr made[] = {std::make_shared<const engine::audio::AudioClip>("00_Decide", AudioClipForm::Deferred, 44100, 1, 100),
+                                              std::make_shared<const engine::audio::AudioClip>("01_Count", AudioClipForm::Deferred, 44100, 1, 200)};
+  engine::Resources::ProvideAudioClips("Audio/SE", {made[0], made[1]});
+  const auto effects = engine::Resources::LoadAllAudioClips("Audio/SE");
+  ASSERT_EQ(effects.size(), 2u);
+  EXPECT_EQ(effects[0], made[0]);
+  EXPECT_EQ(effects[1], made[1]);
+  EXPECT_EQ(Names(engine::Resources::LoadAllAudioClips("Audio/BGM")), (std::vector<std::string>{"Title"})) << "other folders keep their files";
+
+  engine::Resources::ProvideAudioClips("Audio/SE", {});
+  EXPECT_EQ(Names(engine::Resources::LoadAllAudioClips("Audio/SE")), (std::vector<std::string>{"0_Decide"}));
+}
+
 }  // namespace

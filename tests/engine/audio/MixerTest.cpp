@@ -338,4 +338,41 @@ TEST(MixerTest, BadSettingsAreReportedAndReplaced) {
   EXPECT_EQ(mixer.Volume(v), 0.0f);
 }
 
+// A clip whose samples are made while the game runs (the page's synthesiser): a looping voice on
+// it moves through the silent clip on time, and sounds from the next mix after the samples come,
+// at the place in the loop it has reached; a second delivery, or one of another length, is
+// refused and changes nothing.
+TEST(MixerTest, ADeferredClipIsSilentUntilItsSamplesComeThenSoundsWhereTheVoiceHasGot) {
+  Mixer mixer;
+  constexpr std::size_t FRAMES = 1000;
+  auto clip = std::make_shared<const AudioClip>("made", engine::audio::AudioClipForm::Deferred, RATE, 1, FRAMES);
+  VoiceId v = PlayingVoice(mixer, clip, true);
+  for (float s : MixFrames(mixer, 1250, 250)) ASSERT_EQ(s, 0.0f) << "nothing to play yet";
+  EXPECT_TRUE(mixer.IsPlaying(v));
+
+  std::string why;
+  EXPECT_FALSE(clip->Supply(std::make_unique<int16_t[]>(FRAMES - 1), FRAMES - 1, &why));
+  EXPECT_NE(why.find("1000"), std::string::npos) << why;
+  auto ramp = std::make_unique<int16_t[]>(FRAMES);
+  for (std::size_t i = 0; i < FRAMES; ++i) ramp[i] = static_cast<int16_t>(i * 32);
+  ASSERT_TRUE(clip->Supply(std::move(ramp), FRAMES, &why)) << why;
+  const std::vector<float> out = MixFrames(mixer, 10);
+  // 1250 frames in: a quarter of the way through the second time round.
+  EXPECT_FLOAT_EQ(out[0], 250 * 32 / 32768.0f);
+  EXPECT_FLOAT_EQ(out[2 * 9], 259 * 32 / 32768.0f);
+
+  EXPECT_FALSE(clip->Supply(std::make_unique<int16_t[]>(FRAMES), FRAMES, &why)) << "samples come once";
+  EXPECT_NE(why.find("already"), std::string::npos) << why;
+  EXPECT_FLOAT_EQ(clip->Sample(250, 0), 250 * 32 / 32768.0f) << "the first samples stay";
+}
+
+TEST(MixerTest, ANonLoopingDeferredClipEndsOnTimeWithoutItsSamples) {
+  Mixer mixer;
+  VoiceId v = PlayingVoice(mixer, std::make_shared<const AudioClip>("made", engine::audio::AudioClipForm::Deferred, RATE, 2, 600));
+  MixFrames(mixer, 599, 100);
+  EXPECT_TRUE(mixer.IsPlaying(v));
+  MixFrames(mixer, 1);
+  EXPECT_FALSE(mixer.IsPlaying(v));
+}
+
 }  // namespace

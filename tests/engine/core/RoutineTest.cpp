@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/core/Lifetime.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
@@ -164,6 +167,34 @@ TEST_F(RoutineTest, RoutineAwaitingAnotherResumesWhenItEnds) {
   h.Step(20);
   EXPECT_EQ(log.events, (std::vector<std::string>{"outer begins 1", "inner begins 1", "inner ends 7", "outer resumes 7",
                                                   "inner begins 7", "inner ends 13", "outer ends 13"}));
+}
+
+// A routine that awaits many routines which end within the same step: each hand-over goes back
+// through the scheduler, so the stack stays as deep as for the first one (on every target, with
+// or without tail calls), and every one of them runs in order.
+TEST_F(RoutineTest, RoutinesEndingWithinOneStepHandOverWithoutDeepeningTheStack) {
+  constexpr int CHILDREN = 20000;
+  std::uintptr_t lowest = UINTPTR_MAX, highest = 0;
+  int ran = 0;
+  auto child = [&](int index) -> Routine {
+    const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    lowest = std::min(lowest, frame);
+    highest = std::max(highest, frame);
+    if (index == ran) ++ran;
+    co_return;
+  };
+  bool ended = false;
+  auto parent = [&]() -> Routine {
+    for (int i = 0; i < CHILDREN; ++i) co_await child(i);
+    ended = true;
+  };
+  host->StartRoutine(parent());
+  EXPECT_TRUE(ended) << "they all ended within the first step";
+  EXPECT_EQ(ran, CHILDREN);
+  // Calls nested one inside another would spread over megabytes; a few frames' worth is allowed.
+  EXPECT_LT(highest - lowest, 4096u) << "the stack grew by " << (highest - lowest) << " bytes";
+  h.Step();
+  EXPECT_EQ(h.GetEngine().Routines().LiveCount(), 0u);
 }
 
 TEST_F(RoutineTest, StopAllRoutinesEndsThem) {

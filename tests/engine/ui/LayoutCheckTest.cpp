@@ -150,4 +150,22 @@ TEST(ScaleToFitTest, KeepsTheDesignWidthOnANarrowScreen) {
   EXPECT_NEAR(wide.width, width, 0.01f) << "the design-wide part spans the narrow screen exactly";
 }
 
+// Like with like on one canvas only: a dialog's button and text over the menu's beneath them
+// (another canvas) are a window above the game, not a broken layout; the same on one canvas are.
+TEST_F(LayoutCheckTest, OverlapsCountWithinOneCanvasOnly) {
+  MakeButton("MenuButton", Box(100, 100, 200, 80));
+  MakeText("MenuText", Box(100, 400, 300, 20), "ABC");
+  engine::ui::Canvas* dialog = uitest::MakeCanvas("Dialog", 10);
+  uitest::MakeImage(*dialog, "DialogButton", Box(150, 150, 200, 80))->GetSceneObject().AddComponent<engine::ui::Button>();
+  auto* dialogText = uitest::MakeRect(*dialog, "DialogText", Box(110, 400, 300, 20))->GetSceneObject().AddComponent<engine::ui::Text>();
+  dialogText->SetText("ABC");
+  dialogText->SetFontSize(10);
+  engine::ui::LayoutCheck check;
+  EXPECT_EQ(Check(check), 0u);
+  // Another button on the menu's own canvas, under its first one, is an overlap.
+  MakeButton("MenuButton2", Box(150, 150, 200, 80));
+  ASSERT_EQ(Check(check), 1u);
+  EXPECT_EQ(check.FindingAt(0).problem, engine::ui::LayoutCheck::Problem::Overlap);
+}
+
 }  // namespace

@@ -9,7 +9,7 @@ namespace {
 TEST(ProgramOptionsTest, UnderstandsTheFlags) {
   auto r = ParseProgramOptions({"--headless", "--autoplay", "--runs", "3", "--frames", "600", "--seed", "42", "--fixed-dt", "0.02", "--data-dir", "/tmp/x",
                                 "--size", "1080x2340", "--safe-area", "0,102,1080,2130", "--lang", "ja", "--platform", "android",
-                                "--ads", "never", "--offscreen", "--screenshot", "30:out/logo.png", "--screenshot", "0:a:b.png", "--report", "r.json"});
+                                "--ads", "never", "--dpi", "480", "--offscreen", "--screenshot", "30:out/logo.png", "--screenshot", "0:a:b.png", "--report", "r.json", "--targets", "t.json"});
   ASSERT_EQ(r.error, "");
   const auto& o = r.options;
   EXPECT_TRUE(o.headless);
@@ -26,12 +26,14 @@ TEST(ProgramOptionsTest, UnderstandsTheFlags) {
   EXPECT_EQ(o.language, "ja");
   EXPECT_EQ(o.platform, "android");
   EXPECT_EQ(o.ads, "never");
+  EXPECT_EQ(o.dpi, 480.0f);
   EXPECT_TRUE(o.offscreen);
   ASSERT_EQ(o.screenshots.size(), 2u);
   EXPECT_EQ(o.screenshots[0].frame, 30);
   EXPECT_EQ(o.screenshots[0].file, "out/logo.png");
   EXPECT_EQ(o.screenshots[1].file, "a:b.png");
   EXPECT_EQ(o.reportFile, "r.json");
+  EXPECT_EQ(o.targetsFile, "t.json");
 }
 
 TEST(ProgramOptionsTest, RejectsWhatItCannotUse) {
@@ -50,6 +52,9 @@ TEST(ProgramOptionsTest, RejectsWhatItCannotUse) {
       // Replays: a file to play, --verify only with one and headless, the checks only of the bot.
       {"--replay"}, {"--headless", "--verify"}, {"--replay", "r.replay", "--verify"}, {"--headless", "--check-replays"},
       {"--replay", "r.replay", "--autoplay"},
+      {"--targets"},         {"--dpi"},             {"--dpi", "0"},         {"--dpi", "-160"},     {"--dpi", "nan"},  {"--dpi", "1e9"}, {"--dpi", "3x"},
+      // Runs nobody plays: the program would never stop.
+      {"--runs", "3"},       {"--headless", "--runs", "1", "--frames", "10"},
   };
   for (const auto& args : bad) {
     auto r = ParseProgramOptions(args);
@@ -73,7 +78,7 @@ TEST(ProgramOptionsTest, AReplayIsPlayedVerifiedOrWatched) {
 }
 
 TEST(ProgramOptionsTest, LongSessionsAndTheWholeScreenAreAccepted) {
-  auto r = ParseProgramOptions({"--frames", "9000000000", "--runs", "10000000", "--safe-area", "0,0,1080,2340", "--size", "1080x2340",
+  auto r = ParseProgramOptions({"--frames", "9000000000", "--autoplay", "--runs", "10000000", "--safe-area", "0,0,1080,2340", "--size", "1080x2340",
                                 "--fixed-dt", "0.0001", "--screenshot", "5000000000:late.png"});
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(r.options.frames, int64_t{9'000'000'000});
@@ -84,7 +89,7 @@ TEST(ProgramOptionsTest, LongSessionsAndTheWholeScreenAreAccepted) {
 TEST(ProgramOptionsTest, UsageListsEveryFlag) {
   std::string usage = snowlark::ProgramUsage();
   for (const char* flag : {"--headless", "--autoplay", "--runs", "--frames", "--seed", "--fixed-dt", "--data-dir", "--size", "--safe-area", "--lang",
-                           "--platform", "--ads", "--offscreen", "--screenshot", "--report", "--replay", "--verify", "--check-replays", "--help"})
+                           "--platform", "--ads", "--dpi", "--offscreen", "--screenshot", "--report", "--targets", "--replay", "--verify", "--check-replays", "--help"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/headless/Harness.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/debug/CUILabel.h"
@@ -161,6 +162,26 @@ TEST_F(CUICanvasTest, TheOverlayCanvasIsAboveEveryOtherAndNeverHit) {
   ASSERT_NE(ui, nullptr);
   EXPECT_EQ(ui->SortOrder(), 32767);
   EXPECT_TRUE(ui->IgnoresRaycasts());
+}
+
+// Each element takes the colour it is drawn in, frame after frame: the overlay's dark background
+// and its light bars are the same kind of plane.
+TEST_F(CUICanvasTest, PlanesAndLabelsTakeTheColoursTheyAreDrawnIn) {
+  Open();
+  const engine::Color dark{0.2f, 0.2f, 0.2f, 0.9f}, light{0.8f, 0.8f, 0.8f, 1.0f};
+  canvas->DrawPlane(0, 0, 10, 10, dark);
+  canvas->DrawPlane(0, 0, 10, 10, light);
+  canvas->DrawLabelLine(0, 0, light, "FPS");
+  h.Step();
+  ASSERT_EQ(canvas->Planes().size(), 2u);
+  EXPECT_EQ(canvas->Planes()[0]->GetComponent<engine::ui::Image>()->GetColor(), dark);
+  EXPECT_EQ(canvas->Planes()[1]->GetComponent<engine::ui::Image>()->GetColor(), light);
+  EXPECT_EQ(canvas->Labels()[0]->GetComponent<engine::ui::Text>()->GetColor(), light);
+  canvas->DrawPlane(0, 0, 10, 10, light);
+  canvas->DrawLabelLine(0, 0, dark, "FPS");
+  h.Step();
+  EXPECT_EQ(canvas->Planes()[0]->GetComponent<engine::ui::Image>()->GetColor(), light);
+  EXPECT_EQ(canvas->Labels()[0]->GetComponent<engine::ui::Text>()->GetColor(), dark);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/core/Lifetime.h"
 #include "engine/core/Time.h"
+#include "engine/input/KeyCode.h"
 #include "engine/platform/headless/Harness.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -117,6 +118,51 @@ TEST_F(DebugManagerTest, HeapFiguresRefreshOnlyWhenTheCountMoves) {
   EXPECT_EQ(manager->MonoUsedSize(), 7 << 20);
   EXPECT_EQ(std::string(manager->MonoLine().Text()), "MONO:7.0/9.0MB");
   EXPECT_NEAR(manager->MonoCollectDeltaTime(), 10.0f / 60.0f, 1e-3f);
+}
+
+// The rate counts frames of real time: at 60 frames a second it reads 60 whether the game runs
+// at half speed or double.
+TEST_F(DebugManagerTest, TheRateIsOfRealFramesWhateverTheTimeScale) {
+  OpenGame();
+  for (float scale : {0.5f, 2.0f, 1.0f}) {
+    SCOPED_TRACE(scale);
+    engine::Time::SetTimeScale(scale);
+    for (int i = 0; i < 80; ++i) {
+      h.Step();
+      manager->UpdateFpsMonitor();
+    }
+    EXPECT_NEAR(manager->Fps(), 60.0f, 0.05f);
+  }
+  engine::Time::SetTimeScale(1);
+}
+
+// An interval lasts more than half a second: two quarter-second frames make exactly half, and
+// the interval stays open for the slow frame after them, whose rate counts in its figure.
+TEST(DebugManagerFpsTest, AnIntervalEndsOnlyOnceMoreThanHalfASecondHasPassed) {
+  engine::testing::HarnessOptions o;
+  o.fixedDelta = 0.25;
+  engine::testing::Harness h(o);
+  snowlark::InstallGame(h.GetEngine());
+  h.Boot(snowlark::FirstScenes());
+  h.Step();
+  DebugManager* m = DebugManager::Instance();
+  ASSERT_NE(m, nullptr);
+#ifdef DEBUG_MODE
+  // The bootstrap ran the monitor in that frame; from here on the test alone runs it.
+  h.PressKey(engine::KeyCode::F3);
+  h.Step();
+  ASSERT_FALSE(m->IsOverlayShown());
+#else
+  m->UpdateFpsMonitor();  // the first call, as the bootstrap's would be
+#endif
+  EXPECT_NEAR(m->Fps(), 4.0f, 1e-4f);
+  const double frames[] = {0.25, 0.25, 0.5};  // rates 4, 4 and 2
+  for (double seconds : frames) {
+    h.Platform().SetFixedDelta(seconds);
+    h.Step();
+    m->UpdateFpsMonitor();
+  }
+  EXPECT_NEAR(m->Fps(), 10.0f / 3.0f, 1e-4f);
 }
 
 int CountShownLabels(const snowlark::CUICanvas& canvas) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "sdk/ads/RewardBasedVideoAd.h"
 #include "game/platform/AdManager.h"
 #include "game/services/SimpleSoundManager.h"
+#include "sdk/ads/standin/AdState.h"
 #include "sdk/ads/standin/AdsWindow.h"
 #include "sdk/common/StandInClock.h"
 #include "sdk/common/StandInStage.h"
@@ -44,11 +46,11 @@ class AdManagerTest : public gametest::PlatformFixture {
     Network().Snapshot(state);
     return state;
   }
-  // Taps the interstitial's close button as a player would.
+  // Taps the interstitial's close button as a player would: down for a few frames, then up.
   void TapClose() {
     engine::Rect close;
     ASSERT_TRUE(sdk::ads::standin::AdsWindow::InterstitialCloseButton(close));
-    h->Tap({close.x + close.width / 2, close.y + close.height / 2});
+    h->Tap({close.x + close.width / 2, close.y + close.height / 2}, 5);
   }
   AdManager* ads = nullptr;
 };
@@ -73,16 +75,7 @@ class EventLog {
   std::vector<std::string> _events;
 };
 
-// Counts the frames in which the game beneath saw the pointer held.
-class PointerProbe : public engine::Component {
- public:
-  int heldFrames = 0;
-
- protected:
-  void Update() override {
-    if (engine::Input::GetMouseButton(0)) ++heldFrames;
-  }
-};
+using gametest::PointerProbe;
 
 using Strings = std::vector<std::string>;
 
@@ -513,6 +506,144 @@ TEST(AdManagerStartupTest, EventsDueAfterTheFacadeIsGoneReachNobody) {
   EXPECT_TRUE(sdk::ads::standin::AdsNetwork::Instance().WaitIdle());
   EXPECT_EQ(sdk::ads::standin::AdsNetwork::Instance().Settings().mode, FillMode::Slow);
   gametest::ResetPlatformServices();
+}
+
+// Only an interstitial on screen mutes the game, and only its close unmutes it: a load that
+// fails leaves the sound as it was, muted or not.
+TEST_F(AdManagerTest, AFailedInterstitialLoadLeavesTheSoundAsItWas) {
+  SetMode(FillMode::NoFill);
+  snowlark::SimpleSoundVolume& volume = snowlark::SimpleSoundManager::Instance()->Volume();
+  for (bool muted : {true, false}) {
+    SCOPED_TRACE(muted);
+    volume.SetMute(muted);
+    ASSERT_TRUE(ads->LoadInterstitial());
+    StepAndSettle(1);
+    EXPECT_FALSE(ads->IsInterstitialLoaded());
+    EXPECT_EQ(Muted(), muted);
+  }
+  EXPECT_EQ(snowlark::AdStatistics::Process().loadsFailed.load(), 2);
+  volume.SetMute(false);
+}
+
+// A rewarded video closed before its end gives no reward, not then and not later when its
+// playing time would have run out.
+TEST_F(AdManagerTest, ARewardedVideoClosedEarlyNeverRewardsEvenLater) {
+  auto callback = std::make_shared<snowlark::RewardBasedVideoCallback>();
+  std::atomic<int> rewarded{0}, closed{0};
+  callback->OnOpened = [] {};
+  callback->OnClosed = [&] { ++closed; };
+  callback->OnRewarded = [&](double) { ++rewarded; };
+  ASSERT_TRUE(ads->LoadRewardBasedVideo());
+  StepAndSettle(1);
+  ASSERT_TRUE(ads->ShowRewardBasedVideo(callback));
+  StepAndSettle(Network().Settings().rewardedLength * 0.4);
+  TapClose();
+  ASSERT_TRUE(Network().WaitIdle());
+  StepAndSettle(Network().Settings().rewardedLength * 2);
+  EXPECT_EQ(closed.load(), 1);
+  EXPECT_EQ(rewarded.load(), 0);
+  EXPECT_EQ(ads->GetRewardBasedVideoStatus(), RewardBasedVideoStatus::Idle);
+}
+
+// A tapped banner opens its advert over the game, and it stays there when the game hides the
+// banner beneath it (the run starting hides the title's banner) until the player closes it.
+TEST_F(AdManagerTest, AnOpenedAdvertStaysWhenItsBannerIsHiddenBeneathIt) {
+  ASSERT_TRUE(ads->LoadBanner());
+  StepAndSettle(1);
+  ads->ShowBanner();
+  h->Step();
+  engine::Rect rect;
+  ASSERT_TRUE(sdk::ads::standin::AdsWindow::BannerRect(false, rect));
+  h->Tap({rect.x + rect.width / 2, rect.y + rect.height / 2});
+  ASSERT_TRUE(Network().WaitIdle());
+  h->Step();
+  ASSERT_TRUE(Screen().openedBanner);
+  ads->HideBanner();
+  h->Step(5);
+  EXPECT_TRUE(Screen().openedBanner) << "the advert vanished with its banner";
+  EXPECT_TRUE(sdk::StandInStage::Find()->HasModalWindow());
+  EXPECT_FALSE(Screen().banner);
+  TapClose();
+  ASSERT_TRUE(Network().WaitIdle());
+  h->Step();
+  EXPECT_FALSE(Screen().openedBanner);
+  EXPECT_FALSE(sdk::StandInStage::Find()->HasModalWindow());
+}
+
+// The plugin may open the video before the facade's show call has returned (here it opens it
+// inside that call): the callbacks handed to the show must be there for its opening already.
+TEST_F(AdManagerTest, AVideoThatOpensBeforeTheShowCallReturnsStillReachesItsCallbacks) {
+  ASSERT_TRUE(ads->LoadRewardBasedVideo());
+  StepAndSettle(1);
+  sdk::ads::standin::NetworkSettings settings = Network().Settings();
+  settings.openDelay = 0;
+  Network().Configure(settings);
+  sdk::StandInClock::SetStepped(true);  // the opening runs inside Show, on this thread
+  auto callback = std::make_shared<snowlark::RewardBasedVideoCallback>();
+  int opened = 0;
+  callback->OnOpened = [&] { ++opened; };
+  callback->OnClosed = [] {};
+  callback->OnRewarded = [](double) {};
+  const bool shown = ads->ShowRewardBasedVideo(callback);
+  const int openedInsideTheCall = opened;
+  sdk::StandInClock::SetStepped(false);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(openedInsideTheCall, 1);
+  EXPECT_EQ(ads->GetRewardBasedVideoStatus(), RewardBasedVideoStatus::Playing);
+  h->Step();
+  TapClose();
+  ASSERT_TRUE(Network().WaitIdle());
+}
+
+// A load issued while a video plays drops that video's callbacks: its close reaches nobody.
+TEST_F(AdManagerTest, ALoadWhileAVideoPlaysDropsItsCallbacks) {
+  auto callback = std::make_shared<snowlark::RewardBasedVideoCallback>();
+  std::atomic<int> closed{0};
+  callback->OnOpened = [] {};
+  callback->OnClosed = [&] { ++closed; };
+  callback->OnRewarded = [](double) {};
+  ASSERT_TRUE(ads->LoadRewardBasedVideo());
+  StepAndSettle(1);
+  ASSERT_TRUE(ads->ShowRewardBasedVideo(callback));
+  StepAndSettle(0.5);
+  ASSERT_EQ(ads->GetRewardBasedVideoStatus(), RewardBasedVideoStatus::Playing);
+  ASSERT_TRUE(ads->LoadRewardBasedVideo());
+  TapClose();
+  ASSERT_TRUE(Network().WaitIdle());
+  h->Step();
+  EXPECT_EQ(closed.load(), 0);
+}
+
+// The plugin raises the rewarded video's events on its own thread while the frame loop drops
+// the facade's callbacks (each load does) and hands it new ones (a show): the handlers read the
+// stored callback while it is replaced. Under the tsan preset any unguarded access is reported.
+TEST_F(AdManagerTest, RewardedHandlersOnThePluginsThreadMeetCallbacksReplacedByTheFrameLoop) {
+  std::shared_ptr<sdk::ads::standin::AdState> video = Network().SharedRewardedVideo();
+  std::atomic<bool> stop{false};
+  std::thread plugin([&] {
+    while (!stop) {
+      video->Raise(sdk::ads::standin::AdEventKind::Opening);
+      video->RaiseRewarded(sdk::ads::Reward{"coins", 1.0});
+      video->Raise(sdk::ads::standin::AdEventKind::Closed);
+    }
+  });
+  for (int i = 0; i < 2000; ++i) {
+    ads->LoadRewardBasedVideo();
+    if (i % 100 == 0) h->Step();
+  }
+  StepAndSettle(1);
+  std::atomic<int> calls{0};
+  auto callback = std::make_shared<snowlark::RewardBasedVideoCallback>();
+  callback->OnOpened = [&] { ++calls; };
+  callback->OnClosed = [&] { ++calls; };
+  callback->OnRewarded = [&](double) { ++calls; };
+  const bool shown = ads->ShowRewardBasedVideo(callback);
+  for (int wait = 0; wait < 500 && calls.load() == 0; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  stop = true;
+  plugin.join();
+  ASSERT_TRUE(shown);
+  EXPECT_GT(calls.load(), 0) << "the stored callbacks never reached the plugin's thread";
+  ASSERT_TRUE(Network().WaitIdle());
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Component.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "game/app/GameEnv.h"
 #include "game/app/GameSetup.h"
 #include "game/platform/AdStatistics.h"
@@ -17,6 +19,17 @@
 #include "tests/game/ui/GameTestKit.h"
 
 namespace gametest {
+
+// Counts the frames in which the game beneath the stand-ins' windows saw the pointer held.
+class PointerProbe : public engine::Component {
+ public:
+  int heldFrames = 0;
+
+ protected:
+  void Update() override {
+    if (engine::Input::GetMouseButton(0)) ++heldFrames;
+  }
+};
 
 inline void ResetPlatformServices() {
   sdk::ads::standin::AdsNetwork::Instance().Reset();

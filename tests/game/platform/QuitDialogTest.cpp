@@ -39,7 +39,7 @@ class QuitDialogTest : public gametest::PlatformFixture {
   void TapButton(int32_t which) {
     engine::Rect r;
     ASSERT_TRUE(AlertDialogWindow::ButtonRect(which, r));
-    h->Tap({r.x + r.width / 2, r.y + r.height / 2});
+    h->Tap({r.x + r.width / 2, r.y + r.height / 2}, 6);
     ASSERT_TRUE(JavaVm::Instance().WaitUiThreadIdle());
     h->Step(2);
   }
@@ -97,7 +97,7 @@ TEST_F(QuitDialogTest, YesQuitsAtTheNextCheck) {
   EXPECT_FALSE(h->GetEngine().IsQuitRequested());  // QuitCheck with the dialog open does nothing
   engine::Rect r;
   ASSERT_TRUE(AlertDialogWindow::ButtonRect(sdk::android::standin::BUTTON_POSITIVE, r));
-  h->Tap({r.x + r.width / 2, r.y + r.height / 2});
+  h->Tap({r.x + r.width / 2, r.y + r.height / 2}, 6);
   ASSERT_TRUE(JavaVm::Instance().WaitUiThreadIdle());
   EXPECT_TRUE(AndroidEscape::IsApplicationQuit());
   EXPECT_FALSE(AndroidEscape::IsDialogOpen());
@@ -140,6 +140,34 @@ TEST_F(AndroidQuitDialogTest, EscapeIsTheBackKey) {
   EXPECT_EQ(Dialogs(), 1u);
 }
 
+// A page cannot quit: on the web the back key on the title opens no dialog, and nothing else
+// takes it (the title stays, the sound of a button is not played).
+class WebQuitDialogTest : public QuitDialogTest {
+ protected:
+  static engine::testing::HarnessOptions Web() {
+    engine::testing::HarnessOptions o = gametest::GameOptions();
+    o.platform = engine::RuntimePlatform::Web;
+    return o;
+  }
+  WebQuitDialogTest() : QuitDialogTest(Web()) {}
+};
+
+TEST_F(WebQuitDialogTest, TheBackKeyOnTheTitleOpensNoDialog) {
+  for (engine::KeyCode key : {engine::KeyCode::Backspace, engine::KeyCode::Escape}) {
+    h->PressKey(key);
+    h->Step();
+    ASSERT_TRUE(JavaVm::Instance().WaitUiThreadIdle());
+    h->Step(2);
+  }
+  EXPECT_EQ(Dialogs(), 0u);
+  EXPECT_FALSE(AndroidEscape::IsDialogOpen());
+  EXPECT_FALSE(AlertDialogWindow::Showing());
+  snowlark::TitleView* menu = gametest::Find<snowlark::TitleView>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->IsVisible());
+  EXPECT_FALSE(menu->OnBackButtonPressed()) << "the title took a key it does nothing with";
+}
+
 TEST(QuitDialogThreadTest, TheDialogCanOnlyBeBuiltOnTheUiThread) {
   gametest::ResetPlatformServices();
   sdk::android::JavaObject activity = sdk::android::JavaClass("org.snowlark.engine.EnginePlayer").GetStaticObject("currentActivity");
@@ -157,6 +185,29 @@ TEST(AnalyticsTest, StartUpHandsThePluginTheActivityAndTheKey) {
   EXPECT_EQ(record.apiKey, engine::build::FlurryApiKey);
   EXPECT_EQ(record.apiKey.size(), 20u);
   gametest::ResetPlatformServices();
+}
+
+// "はい", and the dialog asked for again before the title's next check (the back key pressed at
+// once): the new dialog starts unconfirmed, so "いいえ" on it lets the game go on.
+TEST_F(QuitDialogTest, ADialogOpenedAfterYesStartsAfreshAndNoOnItKeepsTheGame) {
+  Back();
+  sdk::android::standin::DialogContent shown;
+  uint64_t generation = 0;
+  bool any = false;
+  ASSERT_TRUE(JavaVm::Instance().Dialogs().TopIfChanged(generation, shown, any));
+  // The player's "はい", handled on the UI thread between two of the game's frames.
+  JavaVm::Instance().Dialogs().PressButton(shown.id, sdk::android::standin::BUTTON_POSITIVE);
+  ASSERT_TRUE(JavaVm::Instance().WaitUiThreadIdle());
+  ASSERT_TRUE(AndroidEscape::IsApplicationQuit());
+  AndroidEscape::ShowAlert();  // what the title's back key does
+  ASSERT_TRUE(JavaVm::Instance().WaitUiThreadIdle());
+  h->Step(2);
+  EXPECT_FALSE(h->GetEngine().IsQuitRequested());
+  ASSERT_EQ(Dialogs(), 1u);
+  TapButton(sdk::android::standin::BUTTON_NEGATIVE);
+  h->StepSeconds(1);
+  EXPECT_FALSE(h->GetEngine().IsQuitRequested()) << "the player said no";
+  EXPECT_TRUE(gametest::Find<snowlark::TitleView>()->IsVisible());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/BuildSettings.h"
 #include "engine/app/Application.h"
@@ -39,7 +40,7 @@ class RatingTest : public gametest::PlatformFixture {
   void Answer(Choice choice) {
     engine::Rect r;
     ASSERT_TRUE(RatingWindow::ButtonRect(choice, r));
-    h->Tap({r.x + r.width / 2, r.y + r.height / 2});
+    h->Tap({r.x + r.width / 2, r.y + r.height / 2}, 4);
     h->Step();
   }
   std::string File(const char* name) const { return h->DataDir() + "/" + name; }
@@ -216,6 +217,49 @@ TEST_F(LeaderboardTest, DamagedFileIsKeptAsideWithAMessage) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("leaderboard file cannot be read"), std::string::npos) << err;
   EXPECT_TRUE(std::filesystem::exists(path + ".bad"));
+}
+
+}  // namespace
+
+namespace {
+
+// Another copy of the game on the same folder submitted its own scores since this one read the
+// file: each leaderboard keeps the higher of the two, whichever copy wrote last.
+TEST_F(LeaderboardTest, AnotherCopysHigherScoresAreKeptWhenThisCopySubmits) {
+  h->Boot({"InitializeScene"});
+  auto& store = sdk::leaderboard::standin::LeaderboardStore::Instance();
+  sdk::leaderboard::Leaderboard::SubmitScore(500, "board");
+  sdk::leaderboard::Leaderboard::SubmitScore(100, "other");
+  // The other copy: it read the same file and raised "other" only.
+  const std::string path = h->DataDir() + "/leaderboard.json";
+  std::string text;
+  {
+    std::ifstream in(path);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  nlohmann::json theirs = nlohmann::json::parse(text);
+  for (auto& [key, value] : theirs["best"].items()) value = value.get<int64_t>() == 100 ? 900 : 400;
+  { std::ofstream(path) << theirs.dump(); }
+  sdk::leaderboard::Leaderboard::SubmitScore(600, "board");
+  EXPECT_EQ(store.Best("board"), 600);
+  EXPECT_EQ(store.Best("other"), 900);
+  store.Reset();
+  EXPECT_EQ(store.Best("board"), 600);
+  EXPECT_EQ(store.Best("other"), 900);
+}
+
+// Writes of the stand-ins' own files cut short by a kill leave temporary files; the first read
+// of the folder removes them, and nothing else.
+TEST_F(LeaderboardTest, TheStandInsFilesLeaveNoTemporariesOfInterruptedWritesBehind) {
+  h->Boot({"InitializeScene"});
+  const std::vector<std::string> stale = {"leaderboard.json.tmp-a1B2c3", "rating.json.tmp-Zz9Yy8"};
+  for (const std::string& name : stale) std::ofstream(h->DataDir() + "/" + name) << "{\"half";
+  std::ofstream(h->DataDir() + "/rating.json.tmp-short") << "keep";
+  sdk::leaderboard::Leaderboard::SubmitScore(10, "board");
+  sdk::rating::RatingPrompt::IncrementCustomEventCount();
+  for (const std::string& name : stale) EXPECT_FALSE(std::filesystem::exists(h->DataDir() + "/" + name)) << name;
+  EXPECT_TRUE(std::filesystem::exists(h->DataDir() + "/rating.json.tmp-short"));
+  EXPECT_EQ(sdk::rating::standin::RatingStore::Instance().Counter(), 1);
 }
 
 }  // namespace

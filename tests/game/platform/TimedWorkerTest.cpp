@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -63,6 +65,61 @@ TEST(TimedWorkerTest, TaskDueNowRunsAtOnceWhileThePosterGoesOn) {
   EXPECT_TRUE(ran.load());
   released = true;
   EXPECT_TRUE(worker.WaitIdle());
+}
+
+// WaitIdle is how tests and the frame loop's hand-offs know the events are in: it must not
+// return while a due task has yet to start, nor while one is still running.
+TEST(TimedWorkerTest, WaitIdleReturnsOnlyOnceEveryDueTaskHasRunToItsEnd) {
+  sdk::TimedWorker worker;
+  for (int round = 0; round < 20; ++round) {
+    std::atomic<int> finished{0};
+    for (int i = 0; i < 3; ++i)
+      worker.Post(0, [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ++finished;
+      });
+    ASSERT_TRUE(worker.WaitIdle());
+    EXPECT_EQ(finished.load(), 3) << "round " << round;
+  }
+  // A task that never ends keeps it from being idle: WaitIdle says so when its time is up.
+  std::atomic<bool> released{false};
+  worker.Post(0, [&] {
+    while (!released) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  EXPECT_FALSE(worker.WaitIdle(0.05));
+  released = true;
+  EXPECT_TRUE(worker.WaitIdle());
+}
+
+// Stepped (headless runs), the frame loop runs the tasks itself: a task due now from the call
+// that posts it, later ones from the clock's advance, in the same order as the thread would.
+TEST(TimedWorkerTest, SteppedTheFrameLoopRunsEachTaskAsTheClockReachesIt) {
+  sdk::TimedWorker worker;
+  sdk::StandInClock::SetStepped(true);
+  const std::thread::id frameLoop = std::this_thread::get_id();
+  std::vector<std::string> order;
+  bool onWorkerInside = false;
+  worker.Post(0, [&] {
+    onWorkerInside = worker.OnWorkerThread() && std::this_thread::get_id() == frameLoop;
+    order.push_back("now");
+    worker.Post(0, [&] { order.push_back("posted by a task"); });
+    order.push_back("after posting");
+  });
+  EXPECT_EQ(order, (std::vector<std::string>{"now", "after posting", "posted by a task"})) << "a due task runs before Post returns";
+  EXPECT_TRUE(onWorkerInside);
+  EXPECT_FALSE(worker.OnWorkerThread());
+  worker.Post(1.0, [&] { order.push_back("b"); });
+  worker.Post(0.5, [&] { order.push_back("a"); });
+  sdk::StandInClock::Advance(0.4);
+  EXPECT_EQ(order.size(), 3u);
+  sdk::StandInClock::Advance(0.7);
+  EXPECT_EQ(order, (std::vector<std::string>{"now", "after posting", "posted by a task", "a", "b"}));
+  // Back to threads: the worker's own thread runs what comes next.
+  sdk::StandInClock::SetStepped(false);
+  std::atomic<bool> onOwnThread{false};
+  worker.Post(0, [&] { onOwnThread = std::this_thread::get_id() != frameLoop && worker.OnWorkerThread(); });
+  ASSERT_TRUE(worker.WaitIdle());
+  EXPECT_TRUE(onOwnThread.load());
 }
 
 }  // namespace

@@ -16,10 +16,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/gl/SdfFont.h"
 #include "engine/render/gl/SdfTextMeasure.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/LayoutCheck.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/app/GameEnv.h"
 #include "game/app/GameSetup.h"
@@ -35,6 +37,8 @@
 #include "game/ui/StatusView.h"
 #include "game/ui/TitleScene.h"
 #include "game/ui/TitleView.h"
+#include "sdk/ads/standin/AdsWindow.h"
+#include "tests/game/platform/PlatformFixture.h"
 #include "tests/game/ui/GameTestKit.h"
 
 namespace {
@@ -44,28 +48,30 @@ using engine::Rect;
 struct Shape {
   int width, height;
   Rect safeArea;  // empty: the whole screen
+  float dpi;      // the density the device has: its adverts and system windows are sized by it
   const char* name;
 };
 
 // Phones from 16:9 to 21:9, notched ones with their safe areas, tablets, landscape phones, and
-// shapes no phone has (a square window, a 32:9 monitor, a tiny window).
+// shapes no phone has (a square window, a 32:9 monitor, a tiny window), each at the density such
+// a device has (160 for one pixel a dp, 480 for three).
 const Shape SHAPES[] = {
-    {720, 1280, {}, "Phone720x1280"},
-    {750, 1334, {}, "Phone750x1334"},
-    {1080, 1920, {}, "Phone1080x1920"},
-    {1080, 2340, {}, "Phone1080x2340"},
-    {1080, 2400, {}, "Phone1080x2400"},
-    {1170, 2532, {0, 102, 1170, 2289}, "Notch1170x2532"},
-    {1440, 3200, {}, "Phone1440x3200"},
-    {1080, 2520, {}, "Phone1080x2520"},
-    {1536, 2048, {}, "Tablet1536x2048"},
-    {1668, 2388, {}, "Tablet1668x2388"},
-    {2048, 2732, {}, "Tablet2048x2732"},
-    {2340, 1080, {}, "Landscape2340x1080"},
-    {2532, 1170, {141, 63, 2250, 1107}, "SideNotch2532x1170"},
-    {1000, 1000, {}, "Square1000x1000"},
-    {3840, 1080, {}, "Wide3840x1080"},
-    {200, 200, {}, "Tiny200x200"},
+    {720, 1280, {}, 320, "Phone720x1280"},
+    {750, 1334, {}, 326, "Phone750x1334"},
+    {1080, 1920, {}, 480, "Phone1080x1920"},
+    {1080, 2340, {}, 420, "Phone1080x2340"},
+    {1080, 2400, {}, 420, "Phone1080x2400"},
+    {1170, 2532, {0, 102, 1170, 2289}, 480, "Notch1170x2532"},
+    {1440, 3200, {}, 560, "Phone1440x3200"},
+    {1080, 2520, {}, 420, "Phone1080x2520"},
+    {1536, 2048, {}, 320, "Tablet1536x2048"},
+    {1668, 2388, {}, 320, "Tablet1668x2388"},
+    {2048, 2732, {}, 320, "Tablet2048x2732"},
+    {2340, 1080, {}, 420, "Landscape2340x1080"},
+    {2532, 1170, {141, 63, 2250, 1107}, 480, "SideNotch2532x1170"},
+    {1000, 1000, {}, 160, "Square1000x1000"},
+    {3840, 1080, {}, 160, "Wide3840x1080"},
+    {200, 200, {}, 160, "Tiny200x200"},
 };
 
 // The game's own font, as baked for the renderer (metrics only: no GL needed).
@@ -101,6 +107,7 @@ class LayoutShapesTest : public ::testing::TestWithParam<Shape> {
     o.width = GetParam().width;
     o.height = GetParam().height;
     o.safeArea = GetParam().safeArea;
+    o.dpi = GetParam().dpi;
     return o;
   }
 
@@ -108,8 +115,7 @@ class LayoutShapesTest : public ::testing::TestWithParam<Shape> {
   engine::gl::SdfTextMeasure measure{GameFont()};
 
   void SetUp() override {
-    snowlark::GameEnv::Reset();
-    snowlark::SaveData::Instance().ResetForNewProcess();
+    gametest::ResetPlatformServices();
     engine::Time::SetTimeScale(1);
     snowlark::InstallGame(h.GetEngine());
     h.GetEngine().Ui().SetTextMeasure(&measure);
@@ -117,12 +123,15 @@ class LayoutShapesTest : public ::testing::TestWithParam<Shape> {
   void TearDown() override {
     h.GetEngine().Ui().SetTextMeasure(nullptr);
     engine::Time::SetTimeScale(1);
-    snowlark::GameEnv::Reset();
-    snowlark::SaveData::Instance().ResetForNewProcess();
+    gametest::ResetPlatformServices();
   }
 
-  // The screen as it is now, through the program's own check.
-  void ExpectTidy(const char* screen) {
+  // The screen as it is now, through the program's own check; the adverts that are up (they load
+  // on the network's own thread) where they belong, and clear of the texts and buttons of the
+  // view in front (`front`; what lies under a menu's shade is not in reach).
+  void ExpectTidy(const char* screen, const engine::Component* front = nullptr) {
+    ASSERT_TRUE(sdk::ads::standin::AdsNetwork::Instance().WaitIdle());
+    h.Step();
     const auto& list = h.GetEngine().Ui().BuildDrawList();
     engine::ui::LayoutCheck check;
     // The game's own canvases, as the program checks them: the stand-in adverts and dialogs above
@@ -132,6 +141,20 @@ class LayoutShapesTest : public ::testing::TestWithParam<Shape> {
     const Rect safe = GetParam().safeArea.width > 0 ? GetParam().safeArea : whole;
     if (const engine::Camera* camera = engine::Camera::Main(); camera && Scene() && Scene()->_controlView->IsVisible() && engine::Time::TimeScale() > 0)
       check.KeepClear(snowlark::RunControlsLayout::RunnerOnScreen(*camera, Scene()->_player->GetTransform().Position().x));
+    for (bool rectangle : {false, true}) {
+      Rect banner;
+      if (!sdk::ads::standin::AdsWindow::BannerRect(rectangle, banner)) continue;
+      if (front) ExpectClearOf(banner, front->GetTransform(), screen);
+      const char* which = rectangle ? "the rectangle banner" : "the banner";
+      EXPECT_GE(banner.x, safe.x - 0.5f) << screen << ": " << which << " reaches out of the safe area";
+      EXPECT_GE(banner.y, safe.y - 0.5f) << screen << ": " << which << " reaches out of the safe area";
+      EXPECT_LE(banner.XMax(), safe.XMax() + 0.5f) << screen << ": " << which << " reaches out of the safe area";
+      EXPECT_NEAR(banner.y, safe.y, 0.5f) << screen << ": " << which << " stands off the bottom of the safe area";
+      const float dp = GetParam().dpi / 160.0f;
+      EXPECT_NEAR(banner.width, (rectangle ? 300 : 320) * dp, 1.0f) << screen << ": " << which << " is not its size in dp";
+      EXPECT_NEAR(banner.height, (rectangle ? 250 : 50) * dp, 1.0f) << screen << ": " << which << " is not its size in dp";
+      ++_bannersSeen;
+    }
     const std::size_t found = check.Check(list, whole, safe, &measure);
     std::ostringstream what;
     for (std::size_t i = 0; i < check.KeptFindings(); ++i) {
@@ -144,6 +167,21 @@ class LayoutShapesTest : public ::testing::TestWithParam<Shape> {
   }
 
   snowlark::GameScene* Scene() { return gametest::Find<snowlark::GameScene>(); }
+  int _bannersSeen = 0;
+
+  // No text or button below `root` over the banner.
+  void ExpectClearOf(const Rect& banner, const engine::Transform& root, const char* screen) {
+    for (const engine::Transform* child : root.Children()) {
+      const engine::SceneObject& object = child->GetSceneObject();
+      if (!object.ActiveInHierarchy()) continue;
+      const auto* rect = object.GetComponent<engine::ui::RectTransform>();
+      const bool part = object.GetComponent<engine::ui::Button>() || object.GetComponent<engine::ui::Text>();
+      if (rect && part && Overlaps(rect->ScreenRect(), banner))
+        ADD_FAILURE() << screen << ": the banner at (" << banner.x << ", " << banner.y << ", " << banner.width << " x " << banner.height
+                      << ") covers " << object.Name();
+      ExpectClearOf(banner, *child, screen);
+    }
+  }
 
   template <class F>
   bool StepUntil(F done, double seconds) {
@@ -169,15 +207,16 @@ TEST_P(LayoutShapesTest, LogoAndTitleScreensFit) {
   h.StepSeconds(1.0);
   auto* title = gametest::Find<snowlark::TitleScene>();
   ASSERT_NE(title, nullptr);
-  ExpectTidy("title");
+  ExpectTidy("title", title->_titleView);
   gametest::TapOn(h, *title->_titleView->_buttonAbout);
   h.StepSeconds(0.6);
-  ExpectTidy("about");
+  ExpectTidy("about", title->_aboutView);
   gametest::TapOn(h, *title->_aboutView->_buttonBack);
   h.StepSeconds(0.6);
   gametest::TapOn(h, *title->_titleView->_buttonOption);
   h.StepSeconds(0.6);
-  ExpectTidy("options");
+  ExpectTidy("options", title->_optionView);
+  EXPECT_GT(_bannersSeen, GetParam().width > 200 ? 0 : -1) << "no banner on the title";
 }
 
 TEST_P(LayoutShapesTest, RunScreensFitAndLeaveTheRunnerInSight) {
@@ -202,26 +241,60 @@ TEST_P(LayoutShapesTest, RunScreensFitAndLeaveTheRunnerInSight) {
 
   gametest::TapOn(h, *Scene()->_controlView->_pauseButton);
   h.StepSeconds(0.6);
-  ExpectTidy("pause");
+  ExpectTidy("pause", Scene()->_pauseView);
+  EXPECT_GT(_bannersSeen, GetParam().width > 200 ? 0 : -1) << "no rectangle banner on the pause menu";
   gametest::TapOn(h, *Scene()->_pauseView->_buttonOption);
   h.StepSeconds(0.6);
-  ExpectTidy("pause options");
+  ExpectTidy("pause options", Scene()->_optionView);
 }
 
 TEST_P(LayoutShapesTest, ResultFitsWithAndWithoutARecord) {
   h.Boot({"GameScene"});
   RunToResult();
   ASSERT_TRUE(Scene()->_resultView->_textNewRecord->GetSceneObject().ActiveSelf());
-  ExpectTidy("result with a record");
+  ExpectTidy("result with a record", Scene()->_resultView);
+  Rect rectangle;
+  const bool fits = GetParam().width >= 300 * GetParam().dpi / 160 && GetParam().height >= 250 * GetParam().dpi / 160;
+  EXPECT_EQ(sdk::ads::standin::AdsWindow::BannerRect(true, rectangle), fits) << "the rectangle banner is up on the result where it fits";
 
   snowlark::SaveData::Instance().SetHighScore(1000000);
   gametest::TapOn(h, *Scene()->_resultView->_buttonRetry);
   h.StepSeconds(1.5);
   RunToResult();
   ASSERT_FALSE(Scene()->_resultView->_textNewRecord->GetSceneObject().ActiveSelf());
-  ExpectTidy("result without a record");
+  ExpectTidy("result without a record", Scene()->_resultView);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LayoutShapesTest, ::testing::ValuesIn(SHAPES), [](const auto& p) { return std::string(p.param.name); });
+
+// Landscape screens with a notch on one side: the move button goes beside the track on the side
+// with more room (where the thumb rests), covering none of the track.
+class MoveButtonSideTest : public LayoutShapesTest {};
+
+const Shape NOTCHED_LANDSCAPES[] = {
+    {2340, 1080, {220, 0, 2120, 1080}, 420, "NotchLeft2340x1080"},
+    {2340, 1080, {0, 0, 2120, 1080}, 420, "NotchRight2340x1080"},
+};
+
+TEST_P(MoveButtonSideTest, BesideTheTrackOnTheSideWithMoreRoom) {
+  h.Boot({"GameScene"});
+  ASSERT_TRUE(StepUntil([&] { return Scene()->_controlView->IsVisible(); }, 6));
+  h.Step();
+  const engine::Camera* camera = engine::Camera::Main();
+  ASSERT_NE(camera, nullptr);
+  const Rect lanes = snowlark::RunControlsLayout::LanesOnScreen(*camera);
+  const Rect move = ScreenRectOf(*Scene()->_controlView->_moveButton);
+  const Rect safe = GetParam().safeArea;
+  const bool rightHasMore = safe.XMax() - lanes.XMax() > lanes.x - safe.x;
+  EXPECT_FALSE(Overlaps(move, lanes));
+  if (rightHasMore)
+    EXPECT_GE(move.x, lanes.XMax()) << "the button is not on the right, where the room is";
+  else
+    EXPECT_LE(move.XMax(), lanes.x) << "the button is not on the left, where the room is";
+  EXPECT_GE(move.x, safe.x - 1);
+  EXPECT_LE(move.XMax(), safe.XMax() + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Notched, MoveButtonSideTest, ::testing::ValuesIn(NOTCHED_LANDSCAPES), [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The stand-ins' windows drawn by the GL ES renderer offscreen, on a 16:9 and a 20:9 phone: the
+// The stand-ins' windows drawn by the GL ES renderer offscreen, on a 16:9 and a 20:9 phone at one
+// pixel a dp, and on a phone at three with a notch and a home bar: the
 // title's banner, the quit dialog in Japanese, the rating prompt (English and Japanese), the
 // pause menu and the result with the medium rectangle, an interstitial, the advert a tapped
 // banner opens and the rewarded video with its countdown. Each is written as a picture and
@@ -53,8 +54,12 @@ struct PhoneScreen {
   int width;
   int height;
   const char* name;
+  Rect safeArea{};  // empty: the whole screen
+  float dpi = 160;
 };
-const PhoneScreen PHONES[] = {{750, 1334, "Phone750x1334"}, {1080, 2340, "Phone1080x2340"}};
+const PhoneScreen PHONES[] = {{750, 1334, "Phone750x1334"},
+                              {1080, 2340, "Phone1080x2340"},
+                              {1170, 2532, "Notch1170x2532At3", {0, 102, 1170, 2289}, 480}};
 
 void ResetServices() {
   sdk::ads::standin::AdsNetwork::Instance().Reset();
@@ -81,6 +86,8 @@ class PlatformScreensTest : public ::testing::TestWithParam<PhoneScreen> {
     ResetServices();
     engine::sdl::SdlPlatformOptions options = sdltest::Offscreen(GetParam().width, GetParam().height, _temp.Path());
     options.language = language;
+    if (GetParam().safeArea.width > 0) options.safeArea = GetParam().safeArea;
+    options.dpi = GetParam().dpi;
     SDLTEST_CREATE_OR_SKIP(platform, options);
     _platform = std::move(platform);
     _engine = std::make_unique<engine::Engine>(*_platform);
@@ -138,10 +145,13 @@ class PlatformScreensTest : public ::testing::TestWithParam<PhoneScreen> {
     snowlark::TitleView* title = engine::FindFirstObjectByType<snowlark::TitleView>();
     return title && title->IsVisible() && !snowlark::FadeManager::Instance()->IsProgress();
   }
-  // A strip along the bottom edge, `dp` high, centred, `widthDp` wide, in pixels.
+  // A strip along the bottom edge of the safe area, `heightDp` high, centred, `widthDp` wide, in
+  // pixels at the screen's density.
   Rect BottomBand(float widthDp, float heightDp) const {
-    const float w = static_cast<float>(GetParam().width);
-    return {w * 0.5f - widthDp * 0.5f, 0, widthDp, heightDp};
+    const float perDp = GetParam().dpi / 160.0f;
+    const Rect safe = GetParam().safeArea.width > 0 ? GetParam().safeArea
+                                                    : Rect{0, 0, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
+    return {safe.x + safe.width * 0.5f - widthDp * perDp * 0.5f, safe.y, widthDp * perDp, heightDp * perDp};
   }
   // The banner's own ground (pale yellow), away from its captions: its right end.
   double BannerGround(const gltest::Image& image, float widthDp, float heightDp) const {
@@ -179,8 +189,12 @@ TEST_P(PlatformScreensTest, BannersDialogsPromptAndInterstitialAreDrawnWhereAPla
   const gltest::Image title = Shoot("title-banner");
   EXPECT_GT(BannerGround(title, 320, 50), 0.8) << "the banner at the bottom centre, 320 x 50 dp";
   const Rect band = BottomBand(320, 50);
-  EXPECT_LT(screentest::ShareNear(title, {band.x + band.width * 0.82f, 56, band.width * 0.12f, 20}, Rgb{255, 247, 204}, 12), 0.1)
+  EXPECT_LT(screentest::ShareNear(title, {band.x + band.width * 0.82f, band.YMax() + 6, band.width * 0.12f, 20}, Rgb{255, 247, 204}, 12), 0.1)
       << "nothing of it above its 50 dp";
+  if (GetParam().safeArea.y > 0) {
+    EXPECT_LT(screentest::ShareNear(title, {band.x + band.width * 0.82f, 0, band.width * 0.12f, GetParam().safeArea.y - 2}, Rgb{255, 247, 204}, 12), 0.1)
+        << "the banner over the home bar";
+  }
 
   // A tap on the banner opens its advert over the title, and the title does not see the tap.
   Rect banner;
@@ -209,6 +223,7 @@ TEST_P(PlatformScreensTest, BannersDialogsPromptAndInterstitialAreDrawnWhereAPla
   ASSERT_TRUE(sdk::android::standin::AlertDialogWindow::ButtonRect(sdk::android::standin::BUTTON_NEGATIVE, no));
   EXPECT_LT(no.x, yes.x) << "いいえ left of はい";
   EXPECT_GT(screentest::ShareNear(dialog, {yes.x, yes.y + yes.height + 30, yes.width, 20}, Rgb{250, 250, 250}, 6), 0.8) << "the card";
+  EXPECT_LT(BannerGround(dialog, 320, 50), 0.1) << "the banner drawn over the dialog's dimmed screen";
   Tap(no);
   ASSERT_TRUE(sdk::android::standin::JavaVm::Instance().WaitUiThreadIdle());
   Frames(3);
@@ -265,7 +280,8 @@ TEST_P(PlatformScreensTest, BannersDialogsPromptAndInterstitialAreDrawnWhereAPla
   EXPECT_GT(screentest::ShareNear(video, {0, static_cast<float>(GetParam().height) * 0.05f, 30, 30}, Rgb{26, 26, 31}, 6), 0.9)
       << "the video covers the whole screen";
   engine::Transform* window = sdk::StandInStage::Find()->CanvasRoot().Find("AdRewardedVideo");
-  engine::Transform* card = window ? window->Find("Card") : nullptr;
+  engine::Transform* content = window ? window->Find("Content") : nullptr;
+  engine::Transform* card = content ? content->Find("Card") : nullptr;
   engine::Transform* label = card ? card->Find("Countdown") : nullptr;
   ASSERT_NE(label, nullptr);
   const engine::ui::Text* countdown = label->GetSceneObject().GetComponent<engine::ui::Text>();

@@ -2,12 +2,15 @@
 // kept aside, and the game goes on with the defaults.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/app/Errors.h"
+#include "engine/app/Files.h"
 #include "engine/platform/headless/Harness.h"
 #include "game/app/GameSetup.h"
 #include "game/services/SaveData.h"
@@ -119,10 +122,10 @@ TEST_F(SaveDataStartupTest, AnEarlierKeptFileIsNotOverwritten) {
 }
 
 TEST_F(SaveDataStartupTest, AFileThatCannotBeMovedAsideIsNeverOverwritten) {
-  // Every name it could be kept under is taken.
   savetest::WriteRaw(path + ".bad", "kept 1");
-  for (int n = 2; n <= 1000; ++n) savetest::WriteRaw(path + "." + std::to_string(n) + ".bad", "kept");
   savetest::WriteRaw(path, "damaged");
+  // The system refuses the move at the start and at the first save.
+  engine::Files::FailNextReplace(engine::Files::ReplaceStep::SetAside, EACCES, 2);
   const std::string err = Start();
   ExpectDefaults();
   EXPECT_EQ(Count(err, REPORT), 1u) << err;
@@ -131,10 +134,10 @@ TEST_F(SaveDataStartupTest, AFileThatCannotBeMovedAsideIsNeverOverwritten) {
   EXPECT_THROW(save.Save(), engine::FileError);
   EXPECT_EQ(savetest::ReadRaw(path), "damaged");
   EXPECT_EQ(savetest::ReadRaw(path + ".bad"), "kept 1");
-  // Once a name is free again, the next save keeps the file there and writes the record.
-  fs::remove(path + ".bad");
+  // Once the move works again, the next save keeps the file aside and writes the record.
   save.Save();
-  EXPECT_EQ(savetest::ReadRaw(path + ".bad"), "damaged");
+  EXPECT_EQ(savetest::ReadRaw(path + ".2.bad"), "damaged");
+  EXPECT_EQ(savetest::ReadRaw(path + ".bad"), "kept 1");
   EXPECT_EQ(SaveFileFormat::Read(savetest::ReadRaw(path), true).highScore, 5);
 }
 

@@ -127,6 +127,8 @@ TEST_F(SaveDataTest, SavingTheSameRecordTwiceGivesIdenticalBytes) {
 TEST_F(SaveDataTest, ExtremeRecordsSurviveTheFile) {
   const SaveDataObject records[] = {{1, 0, 0, 0}, {1, 100, 100, -1}, {1, 0, 100, INT_MIN}, {1, 100, 0, INT_MAX}};
   for (const auto& r : records) {
+    // Each in a file of its own: a save never lowers the best a file already holds.
+    fs::remove(path);
     SetRecord(r.bgmVolume, r.seVolume, r.highScore);
     save.Save();
     save.ResetForNewProcess();
@@ -140,6 +142,104 @@ TEST_F(SaveDataTest, VersionIsReadAsTheFileHasItAndWrittenBack) {
   save.Load();
   save.Save();
   EXPECT_EQ(SaveFileFormat::Read(savetest::ReadRaw(path), true), (SaveDataObject{9, 1, 2, 3}));
+}
+
+// --- two copies on one file ----------------------------------------------------------------
+
+// This copy loaded the file, another copy wrote its own record since, then this copy saves: the
+// file holds the higher best, and the volumes of whichever copy changed them last.
+TEST_F(SaveDataTest, ASaveWritesTheMergeWithWhatAnotherCopyStoredMeanwhile) {
+  struct Case {
+    const char* name;
+    SaveDataObject loaded;  // the file when this copy started
+    SaveDataObject other;   // what another copy wrote after that
+    int myBest;             // this copy's best when it saves
+    int myBgm, mySe;        // this copy's volumes then (changed when they differ from `loaded`)
+    SaveDataObject expected;
+  };
+  const Case cases[] = {
+      {"their best is higher", {1, 100, 100, 100}, {1, 100, 100, 500}, 300, 100, 100, {1, 100, 100, 500}},
+      {"my best is higher", {1, 100, 100, 100}, {1, 100, 100, 200}, 300, 100, 100, {1, 100, 100, 300}},
+      {"they changed the volumes, I did not", {1, 100, 100, 100}, {1, 40, 30, 100}, 300, 100, 100, {1, 40, 30, 300}},
+      {"we both changed them, mine are later", {1, 100, 100, 100}, {1, 40, 30, 100}, 100, 70, 60, {1, 70, 60, 100}},
+      {"only I changed them", {1, 100, 100, 100}, {1, 100, 100, 900}, 100, 70, 60, {1, 70, 60, 900}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    save.ResetForNewProcess();
+    savetest::WriteRaw(path, SaveFileFormat::Write(c.loaded, true));
+    save.Load();
+    savetest::WriteRaw(path, SaveFileFormat::Write(c.other, true));
+    SetRecord(c.myBgm, c.mySe, c.myBest);
+    save.Save();
+    EXPECT_EQ(SaveFileFormat::Read(savetest::ReadRaw(path), true), c.expected);
+    ExpectRecord(c.expected.bgmVolume, c.expected.seVolume, c.expected.highScore);
+  }
+}
+
+// Volumes changed here count as this copy's news until a save has really written them: a saved
+// change is no longer news, a failed one still is.
+TEST_F(SaveDataTest, AVolumeChangeIsThisCopysNewsUntilItHasBeenSaved) {
+  save.Load();
+  SetRecord(70, 60, 0);
+  save.Save();
+  savetest::WriteRaw(path, SaveFileFormat::Write(SaveDataObject{1, 20, 10, 0}, true));
+  save.SetHighScore(5);
+  save.Save();
+  EXPECT_EQ(SaveFileFormat::Read(savetest::ReadRaw(path), true), (SaveDataObject{1, 20, 10, 5}));
+
+  SetRecord(90, 80, 5);
+  engine::Files::FailNextReplace(engine::Files::ReplaceStep::Write, ENOSPC);
+  EXPECT_THROW(save.Save(), engine::FileError);
+  ExpectRecord(90, 80, 5);
+  savetest::WriteRaw(path, SaveFileFormat::Write(SaveDataObject{1, 20, 10, 50}, true));
+  save.Save();
+  EXPECT_EQ(SaveFileFormat::Read(savetest::ReadRaw(path), true), (SaveDataObject{1, 90, 80, 50}));
+}
+
+// Another copy's stored record (a page's other tab) is taken in without writing anything: its
+// higher best, and its volumes unless this copy has a change of its own to save.
+TEST_F(SaveDataTest, NewsFromAnotherCopyIsTakenInWithoutWriting) {
+  SetRecord(100, 100, 300);
+  save.TakeFromStored(SaveFileFormat::Write(SaveDataObject{1, 40, 30, 200}, true));
+  ExpectRecord(40, 30, 300);
+  save.TakeFromStored(SaveFileFormat::Write(SaveDataObject{1, 40, 30, 800}, true));
+  ExpectRecord(40, 30, 800);
+  save.SetBgmVolume(90);
+  save.TakeFromStored(SaveFileFormat::Write(SaveDataObject{1, 10, 10, 800}, true));
+  ExpectRecord(90, 30, 800);
+  save.TakeFromStored("not a save file");
+  ExpectRecord(90, 30, 800);
+  EXPECT_TRUE(Names().empty());
+}
+
+// Every failed save is counted and said in a player's words, naming what was lost.
+TEST_F(SaveDataTest, FailedSavesAreCountedAndSaidInAPlayersWords) {
+  save.SetHighScore(10);
+  save.Save();
+  EXPECT_EQ(save.Failures().count, 0);
+  struct Case {
+    int error;
+    int best;
+    const char* notice;
+  };
+  const Case cases[] = {
+      {ENOSPC, 20, "Your best could not be saved: the disk is full"},
+      {EROFS, 30, "Your best could not be saved: the disk is read-only"},
+      {EACCES, 40, "Your best could not be saved: the game may not write to its data folder"},
+      {EIO, 10, "Your settings could not be saved: the disk reported an error"},
+  };
+  int64_t count = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.notice);
+    SetRecord(50, 50, c.best);
+    engine::Files::FailNextReplace(engine::Files::ReplaceStep::Write, c.error);
+    EXPECT_THROW(save.Save(), engine::FileError);
+    EXPECT_EQ(save.Failures().count, ++count);
+    EXPECT_EQ(save.Failures().lastNotice, c.notice);
+    EXPECT_NE(save.Failures().lastError.find(path), std::string::npos) << save.Failures().lastError;
+    EXPECT_NE(save.Failures().lastError.find(std::strerror(c.error)), std::string::npos) << save.Failures().lastError;
+  }
 }
 
 // --- damaged files -------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Lifetime.h"
@@ -142,6 +143,47 @@ TEST_F(TaskSystemTest, RemoveTasksDisposesOfAllWithoutOnStop) {
   h.Step();
   EXPECT_FALSE(made);
   EXPECT_EQ(std::count_if(g_log.begin(), g_log.end(), [](const std::string& s) { return s.rfind("stop", 0) == 0; }), 0);
+}
+
+// A task killed between two others: the walk that disposes of it still updates the one after it.
+TEST_F(TaskSystemTest, TheWalkThatDisposesOfAKilledTaskStillUpdatesTheNextOne) {
+  TaskObject* a = system->CreateTaskFromPrefab(CountdownTask::Countdown("a"), nullptr);
+  TaskObject* b = system->CreateTaskFromPrefab(CountdownTask::Countdown("b"), nullptr);
+  TaskObject* c = system->CreateTaskFromPrefab(CountdownTask::Countdown("c"), nullptr);
+  ASSERT_TRUE(a && b && c);
+  b->Kill();
+  g_log.clear();
+  system->ManagedUpdate();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"update a", "update c"}));
+  EXPECT_EQ(system->TaskCount(), 2u);
+}
+
+// A task that looks at itself as it starts: already running, and knowing whether its object
+// came from a pool, the first time and when its pooled object is used again.
+struct SelfAwareTask : TaskObject {
+  std::vector<std::pair<bool, bool>> seenAtStart;  // (active, pooled)
+  void OnStart() override { seenAtStart.emplace_back(IsActive(), IsPool()); }
+  static engine::Template Make() {
+    return {"aware", [](engine::Transform* parent) {
+              engine::SceneObject* o = engine::SceneObject::Create("aware", parent);
+              o->AddComponent<SelfAwareTask>();
+              return o;
+            }};
+  }
+};
+
+TEST_F(TaskSystemTest, OnStartSeesTheTaskRunningAndWhereItCameFrom) {
+  auto* made = static_cast<SelfAwareTask*>(system->CreateTaskFromPrefab(SelfAwareTask::Make(), nullptr));
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->seenAtStart, (std::vector<std::pair<bool, bool>>{{true, false}}));
+  auto* pool = engine::SceneObject::Create("Pool")->AddComponent<ObjectPool>();
+  pool->CreatePool(SelfAwareTask::Make(), nullptr, 1);
+  auto* pooled = static_cast<SelfAwareTask*>(system->CreateTaskFromPool(*pool));
+  ASSERT_NE(pooled, nullptr);
+  pooled->Kill();
+  system->ManagedUpdate();
+  ASSERT_EQ(system->CreateTaskFromPool(*pool), pooled);
+  EXPECT_EQ(pooled->seenAtStart, (std::vector<std::pair<bool, bool>>{{true, true}, {true, true}}));
 }
 
 }  // namespace

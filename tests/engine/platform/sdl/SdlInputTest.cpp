@@ -172,6 +172,62 @@ TEST_F(SdlInputTest, ClosingTheWindowOrQuittingRequestsClose) {
   }
 }
 
+// The app's leaves and returns, as SDL reports them on the desktop (the window) and on a phone
+// (the app's own events): the platform tells the engine of each leave once, and its listener
+// (the sound output) hears each change.
+struct BackgroundCase {
+  const char* name;
+  Uint32 leave, back;  // event types; SDL_WINDOWEVENT means the window event below
+  Uint8 leaveWindow, backWindow;
+};
+
+class SdlBackgroundTest : public ::testing::TestWithParam<BackgroundCase> {
+ protected:
+  sdltest::TempDir _data;
+};
+
+SDL_Event Lifecycle(Uint32 type, Uint8 window) {
+  if (type == SDL_WINDOWEVENT) return Window(window);
+  SDL_Event e{};
+  e.type = type;
+  return e;
+}
+
+TEST_P(SdlBackgroundTest, ALeaveIsToldOnceAndTheListenerHearsBoth) {
+  const BackgroundCase& c = GetParam();
+  SDLTEST_CREATE_OR_SKIP(platform, sdltest::Offscreen(450, 800, _data.Path()));
+  std::vector<bool> heard;
+  platform->SetBackgroundListener([&](bool away) { heard.push_back(away); });
+  InputState input;
+  Frame(*platform, input, {});
+  ASSERT_FALSE(platform->TakeSentToBackground());
+  ASSERT_FALSE(platform->InBackground());
+
+  Frame(*platform, input, {Lifecycle(c.leave, c.leaveWindow)});
+  EXPECT_TRUE(platform->InBackground());
+  EXPECT_TRUE(platform->TakeSentToBackground());
+  EXPECT_FALSE(platform->TakeSentToBackground()) << "told once";
+  Frame(*platform, input, {Lifecycle(c.leave, c.leaveWindow)});  // SDL may say it twice
+  EXPECT_FALSE(platform->TakeSentToBackground());
+
+  Frame(*platform, input, {Lifecycle(c.back, c.backWindow)});
+  EXPECT_FALSE(platform->InBackground());
+  EXPECT_FALSE(platform->TakeSentToBackground());
+  // Away and back between two frames: the leave is still told.
+  Frame(*platform, input, {Lifecycle(c.leave, c.leaveWindow), Lifecycle(c.back, c.backWindow)});
+  EXPECT_TRUE(platform->TakeSentToBackground());
+  EXPECT_FALSE(platform->InBackground());
+  EXPECT_EQ(heard, (std::vector<bool>{true, false, true, false}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lifecycle, SdlBackgroundTest,
+    ::testing::Values(BackgroundCase{"Minimised", SDL_WINDOWEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+                      BackgroundCase{"Hidden", SDL_WINDOWEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN},
+                      BackgroundCase{"AppWillEnterBackground", SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERFOREGROUND, 0, 0},
+                      BackgroundCase{"AppDidEnterBackground", SDL_APP_DIDENTERBACKGROUND, SDL_APP_DIDENTERFOREGROUND, 0, 0}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 // --- keys -------------------------------------------------------------------------------------
 
 struct KeyCase {

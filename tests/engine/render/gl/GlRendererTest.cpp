@@ -319,4 +319,38 @@ TEST_F(GlRendererTest, AScreenshotThatCannotBeWrittenSaysSo) {
   EXPECT_FALSE(platform->LastScreenshotWritten());
 }
 
+// The warm-up (each shader and state drawn once so that no later frame compiles) waits for its
+// time, then takes at least one state a frame until it is done; the frames it shares show only
+// themselves: its small white triangle at the centre never reaches a picture, with or without
+// the multisampled target the frames move to once the warm-up has built its code.
+TEST_F(GlRendererTest, TheWarmUpWaitsForItsTimeThenTakesAStateAFrameAndNeverShows) {
+  engine::sdl::SdlPlatformOptions options = sdltest::Offscreen(WIDTH, HEIGHT, _temp.Path());
+  options.warmUpAfterSeconds = 0.1;  // six frames of 1/60 s
+  SDLTEST_CREATE_OR_SKIP(platform, options);
+  engine::Engine engine(*platform);
+  engine.Boot({});
+  MakeCamera({0, 0, -5});
+  const Rgb sky{Byte(SKY.r), Byte(SKY.g), Byte(SKY.b)};
+
+  const engine::gl::GlRenderer& renderer = platform->Renderer();
+  const int steps = renderer.WarmUpStepsLeft();
+  ASSERT_GT(steps, 2) << "the resolve, the UI and the 3D pass's states";
+  for (int frame = 0; frame < 6; ++frame) {
+    const gltest::Image image = Shoot(*platform, engine, "warm-up-waiting.png");
+    EXPECT_TRUE(gltest::Near(image.At(WIDTH / 2, HEIGHT / 2), sky, 2)) << "frame " << frame;
+    EXPECT_EQ(renderer.WarmUpStepsLeft(), steps) << "frame " << frame << ": before its time";
+  }
+  int frames = 0;
+  for (int left = steps; left > 0 && frames <= steps; ++frames) {
+    const gltest::Image image = Shoot(*platform, engine, "warm-up-frame.png");
+    EXPECT_TRUE(gltest::Near(image.At(WIDTH / 2, HEIGHT / 2), sky, 2)) << "warm-up frame " << frames;
+    EXPECT_LT(renderer.WarmUpStepsLeft(), left) << "warm-up frame " << frames << " took no state";
+    left = renderer.WarmUpStepsLeft();
+  }
+  EXPECT_EQ(renderer.WarmUpStepsLeft(), 0);
+  EXPECT_LE(frames, steps);
+  const gltest::Image after = Shoot(*platform, engine, "warm-up-done.png");
+  EXPECT_TRUE(gltest::Near(after.At(WIDTH / 2, HEIGHT / 2), sky, 2)) << "after the warm-up";
+}
+
 }  // namespace
