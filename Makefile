@@ -29,7 +29,7 @@ serve: web
 # no test or benchmark packages, no tests or benchmarks built. The presets turn them back on.
 play:
 	@bash scripts/install-deps.sh play
-	cmake --preset release $(CONFIGURE_FLAGS) -DSNOWLARK_TESTS=OFF -DSNOWLARK_BENCH=OFF >/dev/null
+	cmake --preset release $(CONFIGURE_FLAGS) -DSNOWLARK_TESTS=OFF -DSNOWLARK_BENCH=OFF -DSNOWLARK_SERVER=OFF >/dev/null
 	cmake --build --preset release --target snowlark snowlark_assets
 	./build/release/snowlark $(ARGS)
 

@@ -16,7 +16,10 @@ packages=(
 case "$set_name" in
   play) ;;
   # Tests, benchmarks and the fuzzer; the browser build (emscripten) and its tests (chromium).
-  all) packages+=(clang-14 libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev emscripten chromium brotli) ;;
+  # snowlark-server: HTTP (cpp-httplib), SQLite, PostgreSQL's client library, Unicode's
+  # character database for player names; its tests start a PostgreSQL server of their own.
+  all) packages+=(clang-14 libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev emscripten chromium brotli
+                  libcpp-httplib-dev libsqlite3-dev libpq-dev unicode-data postgresql) ;;
   *)
     echo "snowlark: install-deps.sh takes \"play\" or \"all\", not \"$set_name\"" >&2
     exit 2
