@@ -49,7 +49,7 @@ constexpr std::array<StatementText, static_cast<std::size_t>(Sql::Count_)> STATE
      "ORDER BY r.score ASC, r.run_id DESC LIMIT $5"},
     {Sql::Below,
      "SELECT r.player_id, p.name, r.score, r.run_id, r.achieved_at_ms FROM board_rows r JOIN players p ON p.player_id = r.player_id "
-     "WHERE r.board = $1 AND r.period = $2 AND r.score <= $3 AND (r.score < $3 OR r.run_id > $4) "
+     "WHERE r.board = $1 AND r.period = $2 AND r.score <= $3 AND (r.score < $3 OR r.run_id >= $4) "
      "ORDER BY r.score DESC, r.run_id ASC LIMIT $5"},
     {Sql::SelectRun,
      "SELECT r.id, r.player_id, p.name, r.score, r.frames, r.seed, r.rules, r.submitted_at_ms, r.replay "

@@ -230,7 +230,7 @@ std::vector<BoardRow> SqlStore::Around(const BoardPeriod& period, const std::str
   std::vector<BoardRow> above = RowsOf(c.Run(Sql::Above, {SqlInt(board), SqlInt(period.key), SqlInt(score), SqlInt(runId), SqlInt(each)}));
   std::vector<BoardRow> below = RowsOf(c.Run(Sql::Below, {SqlInt(board), SqlInt(period.key), SqlInt(score), SqlInt(runId), SqlInt(each + 1)}));
   transaction.Commit();
-  // "Below" starts at the player's own row: it is the first row not above them.
+  // "Below" starts at the player's own row: the first row not above them.
   std::vector<BoardRow> out(above.rbegin(), above.rend());
   for (std::size_t i = 0; i < out.size(); ++i) out[i].rank = rank - static_cast<int64_t>(out.size() - i);
   for (std::size_t i = 0; i < below.size(); ++i) {
