@@ -1,6 +1,6 @@
 # The two commands a fresh Debian 12 machine needs: `make play` and `make test`.
 # WERROR=ON (CI sets it) makes every compiler warning an error.
-.PHONY: play test test-tsan test-web check deps build-debug build-release build-tsan web serve bench clean
+.PHONY: play test test-tsan test-web check deps build-debug build-release build-tsan build-server web serve bench clean
 
 WERROR ?= OFF
 CONFIGURE_FLAGS = -DSNOWLARK_WERROR=$(WERROR)
@@ -21,9 +21,16 @@ web: deps
 	cmake --preset web >/dev/null
 	cmake --build --preset web
 
-# Serves the page on this machine's network, for a phone on the same Wi-Fi: make serve PORT=8080
-serve: web
-	node web/tools/serve.mjs build/web/www --port $(or $(PORT),8080)
+# snowlark-server alone (the leaderboard and the page's files), from the release preset.
+build-server: deps
+	cmake --preset release $(CONFIGURE_FLAGS) >/dev/null
+	cmake --build --preset release --target snowlark-server
+
+# The page and the leaderboard on this machine's network, for a phone on the same Wi-Fi:
+# make serve PORT=8080 (the board is kept in build/serve/leaderboard.db).
+serve: web build-server
+	mkdir -p build/serve
+	./build/release/server/snowlark-server --www build/web/www --host 0.0.0.0 --port $(or $(PORT),8080) --db build/serve/leaderboard.db
 
 # Playing needs the program and its generated assets (sounds, music, text atlas), nothing else:
 # no test or benchmark packages, no tests or benchmarks built. The presets turn them back on.
