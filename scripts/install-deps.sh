@@ -9,17 +9,17 @@ set_name="${1:-all}"
 # The program, its asset tools (Ogg Vorbis, the fonts of the text atlas) and its libraries.
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libssl-dev nlohmann-json3-dev libstb-dev
+  libssl-dev nlohmann-json3-dev libstb-dev libcpp-httplib-dev
   libsdl2-dev libvorbis-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   fonts-dejavu-core fonts-noto-cjk
 )
 case "$set_name" in
   play) ;;
   # Tests, benchmarks and the fuzzer; the browser build (emscripten) and its tests (chromium).
-  # snowlark-server: HTTP (cpp-httplib), SQLite, PostgreSQL's client library, Unicode's
+  # snowlark-server: SQLite, PostgreSQL's client library, Unicode's
   # character database for player names; its tests start a PostgreSQL server of their own.
   all) packages+=(clang-14 libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev emscripten chromium brotli
-                  libcpp-httplib-dev libsqlite3-dev libpq-dev unicode-data postgresql) ;;
+                  libsqlite3-dev libpq-dev unicode-data postgresql) ;;
   *)
     echo "snowlark: install-deps.sh takes \"play\" or \"all\", not \"$set_name\"" >&2
     exit 2
