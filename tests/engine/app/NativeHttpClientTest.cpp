@@ -2,6 +2,9 @@
 // Poll on the caller's thread, never inside Send; no server, a bad address or too many
 // requests at once answer with status 0 and a reason; nothing is lost or answered twice.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <httplib.h>
 
 #include <atomic>
@@ -11,6 +14,19 @@
 #include "engine/app/NativeHttpClient.h"
 
 namespace {
+
+// A loopback port with nobody listening: bound without listening, then closed.
+int ClosedLoopbackPort() {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+  close(s);
+  return ntohs(address.sin_port);
+}
 
 using engine::HttpRequest;
 using engine::HttpResponse;
@@ -88,11 +104,7 @@ TEST(NativeHttpClient, NoServerOrABadAddressAnswersWithNoStatusAndAReason) {
   NativeHttpClient client;
   std::vector<HttpResponse> answers;
   // A port nobody listens on: bound, then closed.
-  int closedPort = 0;
-  {
-    httplib::Server probe;
-    closedPort = probe.bind_to_any_port("127.0.0.1");
-  }
+  const int closedPort = ClosedLoopbackPort();
   client.Send({"GET", "http://127.0.0.1:" + std::to_string(closedPort) + "/api", "", "text/plain", 2000},
               [&](const HttpResponse& r) { answers.push_back(r); });
   client.Send({"GET", "ftp://example/x", "", "text/plain", 2000}, [&](const HttpResponse& r) { answers.push_back(r); });

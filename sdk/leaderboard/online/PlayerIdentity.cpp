@@ -1,0 +1,64 @@
+#include "sdk/leaderboard/online/PlayerIdentity.h"
+
+#include <random>
+
+#include "engine/app/Crypto.h"
+#include "sdk/common/StandInFile.h"
+
+namespace sdk::leaderboard::online {
+
+namespace {
+std::string PathIn(const std::string& dataPath) { return dataPath + "/" + PlayerIdentity::FILE_NAME; }
+
+bool IsToken(const std::string& text, std::size_t length) {
+  if (text.size() != length) return false;
+  for (char c : text)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')) return false;
+  return true;
+}
+}  // namespace
+
+std::string RandomToken(int bytes) {
+  std::random_device source;
+  std::string raw;
+  for (int i = 0; i < bytes; ++i) raw += static_cast<char>(source() & 0xff);
+  std::string text = engine::crypto::Base64Encode(raw);
+  while (!text.empty() && text.back() == '=') text.pop_back();
+  for (char& c : text) {
+    if (c == '+') c = '-';
+    if (c == '/') c = '_';
+  }
+  return text;
+}
+
+std::string PlayerIdentity::SuggestName() {
+  std::random_device source;
+  return "Lark " + std::to_string(1000 + source() % 9000);
+}
+
+PlayerIdentity PlayerIdentity::LoadOrCreate(const std::string& dataPath) {
+  PlayerIdentity identity;
+  if (std::optional<nlohmann::json> file = ReadStandInFile(PathIn(dataPath), "the leaderboard player file")) {
+    const nlohmann::json& j = *file;
+    if (j.value("playerId", "").size() && IsToken(j.value("playerId", ""), 16) && IsToken(j.value("key", ""), 43) &&
+        j.contains("name") && j["name"].is_string()) {
+      identity.playerId = j["playerId"];
+      identity.key = j["key"];
+      identity.name = j["name"];
+      identity.nameChosen = j.value("nameChosen", false);
+      return identity;
+    }
+  }
+  identity.playerId = RandomToken(12);
+  identity.key = RandomToken(32);
+  identity.name = SuggestName();
+  identity.Save(dataPath);
+  return identity;
+}
+
+bool PlayerIdentity::Save(const std::string& dataPath) const {
+  return WriteStandInFile(PathIn(dataPath), nlohmann::json{{"playerId", playerId}, {"key", key}, {"name", name}, {"nameChosen", nameChosen}},
+                          "the leaderboard player file");
+}
+
+}  // namespace sdk::leaderboard::online
