@@ -34,6 +34,7 @@
 #include "engine/platform/web/WebStorage.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "game/app/GameSetup.h"
+#include "OnlineSetup.h"
 #include "game/app/ProgramOptions.h"
 #include "game/debug/AutoPlayer.h"
 #include "game/run/GameScene.h"
@@ -48,7 +49,7 @@
 namespace {
 
 // The flags that mean something in a page; the others (windows, files, headless) do not.
-constexpr std::array<const char*, 5> PAGE_FLAGS = {"--autoplay", "--seed", "--runs", "--language", "--frames"};
+constexpr std::array<const char*, 6> PAGE_FLAGS = {"--autoplay", "--seed", "--runs", "--language", "--frames", "--leaderboard"};
 // Frame figures are medians of the most recent frames: constant space however long the page runs.
 constexpr std::size_t RECENT_FRAMES = 2048;
 
@@ -229,7 +230,7 @@ int main() {
   for (const std::string& arg : args) {
     if (arg.rfind("--", 0) != 0) continue;
     if (std::find(PAGE_FLAGS.begin(), PAGE_FLAGS.end(), arg) == PAGE_FLAGS.end()) {
-      engine::web::ShowFailure("the page does not take ?" + arg.substr(2) + " (it takes autoplay, seed, runs, language, frames and speed)");
+      engine::web::ShowFailure("the page does not take ?" + arg.substr(2) + " (it takes autoplay, seed, runs, language, frames, speed and leaderboard)");
       return 2;
     }
   }
@@ -266,6 +267,7 @@ int main() {
     if (!game.audio) std::fprintf(stderr, "snowlark: no sound: %s; playing silently\n", audioError.c_str());
     // The page is heard: effects are decoded as the game loads, not in the frame that first plays them.
     if (game.audio) engine::Resources::SetDecodeShortClipsOnLoad(true);
+    snowlark::ConfigureOnlineLeaderboard(game.options, game.platform->PersistentDataPath(), true);
     snowlark::InstallGame(*game.engine);
     if (game.options.autoplay) {
       snowlark::AutoPlayerOptions botOptions;

@@ -14,6 +14,7 @@
 #include "DataFolder.h"
 #include "DesktopModule.h"
 #include "GameLoop.h"
+#include "OnlineSetup.h"
 #include "PlatformServices.h"
 #include "engine/app/ScreenBackend.h"
 #include "engine/audio/Mixer.h"
@@ -113,6 +114,7 @@ int RunHeadless(const snowlark::ProgramOptions& options, const std::string& asse
   engine::HeadlessPlatform platform(config);
   engine::Engine engine(platform);
   if (options.seed) engine.GetRandom().Seed(*options.seed);
+  snowlark::ConfigureOnlineLeaderboard(options, config.dataPath, false);
   snowlark::InstallGame(engine);
   snowlark::LoopSetup setup{&options, "headless", demoShots, PROCESS_START, frameLimitIsGuard, {}};
   return Finish(options, snowlark::RunGameLoop(engine, nullptr, setup));
@@ -160,6 +162,7 @@ std::optional<int> RunDesktop(const snowlark::ProgramOptions& options, const std
     std::string audioError;
     if (!screen->OpenAudio(engine.Audio(), &audioError)) std::fprintf(stderr, "snowlark: no sound: %s; playing silently\n", audioError.c_str());
   }
+  snowlark::ConfigureOnlineLeaderboard(options, sdl.dataPath, false);
   snowlark::InstallGame(engine);
   snowlark::LoopSetup setup{&options, offscreen ? "offscreen" : "window", demoShots, PROCESS_START, frameLimitIsGuard, {}};
   snowlark::RunReport report = snowlark::RunGameLoop(engine, screen.get(), setup);

@@ -79,6 +79,7 @@ std::string ProgramUsage() {
          "  --ads MODE            the stand-in ads network: fill (default), nofill, slow or never\n"
          "  --screenshot F:FILE   write frame F as a PNG to FILE (may be given more than once)\n"
          "  --report FILE         write a JSON summary: runs, best, frame rate, start-up time, ...\n"
+         "  --leaderboard URL     the online leaderboard, e.g. http://192.168.1.20:8080 (\"none\": offline)\n"
          "  --help                this text\n";
 }
 
@@ -141,6 +142,10 @@ ParseResult ParseProgramOptions(const std::vector<std::string>& args) {
     } else if (flag == "--platform") {
       if (!value(o.platform) || (o.platform != "android" && o.platform != "desktop"))
         return fail("--platform needs android or desktop");
+    } else if (flag == "--leaderboard") {
+      if (!value(v) || (v != "none" && !(v.starts_with("http://") && v.size() > 7 && v.back() != '/')))
+        return fail("--leaderboard needs an address like http://host:8080 (no path), or none");
+      o.leaderboard = v == "none" ? "" : v;
     } else if (flag == "--ads") {
       if (!value(o.ads) || (o.ads != "fill" && o.ads != "nofill" && o.ads != "slow" && o.ads != "never"))
         return fail("--ads needs fill, nofill, slow or never");

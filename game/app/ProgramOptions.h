@@ -37,7 +37,9 @@ struct ProgramOptions {
   std::optional<engine::Rect> safeArea;
   std::string language;  // empty: the system's
   std::string platform;  // "desktop" or "android"; empty: where it runs
-  std::string ads = "fill";  // how the stand-in ads network answers: fill, nofill, slow or never
+  std::string ads = "fill";
+  // The online leaderboard's address; unset: the build's setting (often none), "" for none.
+  std::optional<std::string> leaderboard;  // how the stand-in ads network answers: fill, nofill, slow or never
 };
 
 struct ParseResult {

@@ -14,6 +14,8 @@
 #include "game/services/SoundIds.h"
 #include "game/ui/FadeManager.h"
 #include "game/ui/UIUtils.h"
+#include "game/services/SaveData.h"
+#include "sdk/leaderboard/OnlineLeaderboard.h"
 #include "sdk/rating/RatingPrompt.h"
 
 namespace snowlark {
@@ -31,9 +33,13 @@ void OpenMakerPage(const char* path) {
 void TitleScene::Start() {
   _aboutListener.owner = this;
   _optionListener.owner = this;
+  _rankingListener.owner = this;
+  _nameListener.owner = this;
   if (_titleView) _titleView->Init(this);
   if (_aboutView) _aboutView->Init(&_aboutListener);
   if (_optionView) _optionView->Init(&_optionListener);
+  if (_rankingView) _rankingView->Init(&_rankingListener, &_onlineBoards, [] { return SaveData::Instance().GetHighScore(); });
+  if (_nameView) _nameView->Init(&_nameListener, [] { return sdk::leaderboard::OnlineLeaderboard::SuggestName(); });
   if (AdManager* ads = AdManager::Instance()) {
     ads->LoadBanner();
     ads->ShowBanner();
@@ -103,8 +109,40 @@ void TitleScene::OnButtonClickOption() {
   if (_optionView) _optionView->Show();
 }
 
-// The ranking button only answers with its sound.
-void TitleScene::OnButtonClickRanking() {}
+// The ranking: the online boards, after the player has picked the name they show there.
+void TitleScene::OnButtonClickRanking() {
+  if (_titleView) _titleView->Hide();
+  if (!sdk::leaderboard::OnlineLeaderboard::NameChosen() && sdk::leaderboard::OnlineLeaderboard::Enabled() && _nameView) {
+    _nameView->Offer(sdk::leaderboard::OnlineLeaderboard::PlayerName());
+    _nameView->Show();
+    return;
+  }
+  ShowRanking();
+}
+
+void TitleScene::ShowRanking() {
+  if (!_rankingView) return;
+  _rankingView->Show();
+  _rankingView->SelectBoard(_rankingView->SelectedBoard());
+}
+
+void TitleScene::OnRankingBack() {
+  if (_titleView) _titleView->Show();
+  if (_rankingView) _rankingView->Hide();
+}
+
+void TitleScene::OnRankingName() {
+  if (_rankingView) _rankingView->Hide();
+  if (!_nameView) return;
+  _nameView->Offer(sdk::leaderboard::OnlineLeaderboard::PlayerName());
+  _nameView->Show();
+}
+
+void TitleScene::OnNameChosen(const std::string& name) {
+  sdk::leaderboard::OnlineLeaderboard::ChooseName(name);
+  if (_nameView) _nameView->Hide();
+  ShowRanking();
+}
 
 void TitleScene::OnButtonClickAbout() {
   if (_titleView) _titleView->Hide();
@@ -127,5 +165,12 @@ void TitleScene::AboutListener::OnButtonClickBack() { owner->OnAboutBack(); }
 void TitleScene::AboutListener::OnButtonClickLink() { OpenMakerPage(LINK_PAGE); }
 void TitleScene::AboutListener::OnButtonClickPolicy() { OpenMakerPage(POLICY_PAGE); }
 void TitleScene::OptionListener::OnButtonClickBack() { owner->OnOptionBack(); }
+void TitleScene::RankingListener::OnButtonClickBack() { owner->OnRankingBack(); }
+void TitleScene::RankingListener::OnButtonClickName() { owner->OnRankingName(); }
+void TitleScene::NameListener::OnNameChosen(const std::string& name) { owner->OnNameChosen(name); }
+
+void TitleScene::OnlineBoards::Fetch(sdk::leaderboard::BoardKind kind, std::function<void(const sdk::leaderboard::BoardView&)> done) {
+  sdk::leaderboard::OnlineLeaderboard::FetchBoard(kind, std::move(done));
+}
 
 }  // namespace snowlark

@@ -7,7 +7,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "game/ui/AboutView.h"
+#include "game/ui/NameView.h"
 #include "game/ui/OptionView.h"
+#include "game/ui/RankingView.h"
 #include "game/ui/TitleView.h"
 
 namespace engine {
@@ -28,6 +30,8 @@ class TitleScene : public engine::Component, public TitleView::IListener {
   TitleView* _titleView = nullptr;
   AboutView* _aboutView = nullptr;
   OptionView* _optionView = nullptr;
+  RankingView* _rankingView = nullptr;
+  NameView* _nameView = nullptr;
   engine::SceneObject* _model = nullptr;
 
   // Fades out, loads `name` in place of this scene, fades back in.
@@ -57,9 +61,26 @@ class TitleScene : public engine::Component, public TitleView::IListener {
     TitleScene* owner = nullptr;
     void OnButtonClickBack() override;
   };
+  struct RankingListener : RankingView::IListener {
+    TitleScene* owner = nullptr;
+    void OnButtonClickBack() override;
+    void OnButtonClickName() override;
+  };
+  struct NameListener : NameView::IListener {
+    TitleScene* owner = nullptr;
+    void OnNameChosen(const std::string& name) override;
+  };
+  // The boards of the online leaderboard.
+  struct OnlineBoards : RankingView::IBoardSource {
+    void Fetch(sdk::leaderboard::BoardKind kind, std::function<void(const sdk::leaderboard::BoardView&)> done) override;
+  };
 
   void OnAboutBack();
   void OnOptionBack();
+  void OnRankingBack();
+  void OnRankingName();
+  void OnNameChosen(const std::string& name);
+  void ShowRanking();
   void UpdateModel();
 
   engine::Routine CoStart();
@@ -68,6 +89,9 @@ class TitleScene : public engine::Component, public TitleView::IListener {
 
   AboutListener _aboutListener;
   OptionListener _optionListener;
+  RankingListener _rankingListener;
+  NameListener _nameListener;
+  OnlineBoards _onlineBoards;
   bool _modelControl = false;
   float _modelRotate = MODEL_START_ANGLE;
   engine::Transform* _modelTransform = nullptr;
