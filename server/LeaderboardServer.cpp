@@ -83,6 +83,12 @@ LeaderboardServer::LeaderboardServer(const ServerOptions& options, RunVerifier& 
   p.http.set_keep_alive_timeout(options.timeoutSeconds);
   p.http.set_keep_alive_max_count(KEEP_ALIVE_REQUESTS);
   p.http.set_tcp_nodelay(true);
+  // The library's default also sets SO_REUSEPORT, which would let a second process take the same
+  // port and half the connections: only SO_REUSEADDR (a quick restart after a stop) here.
+  p.http.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   p.http.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
     RequestLog::MarkStart();
     return httplib::Server::HandlerResponse::Unhandled;

@@ -25,6 +25,21 @@ int main(int argc, char** argv) {
     std::printf("%s", server::ServerUsage().c_str());
     return 0;
   }
+  if (parse.options.audit) {
+    try {
+      std::unique_ptr<server::Store> store = server::OpenStore(parse.options.db, 1, server::SystemClockMs);
+      const server::StoreAudit audit = store->Audit();
+      std::printf("{\"runs\": %lld, \"rows\": %lld, \"rows_without_run\": %lld, \"rows_not_players_best\": %lld, "
+                  "\"count_mismatches\": %lld, \"sound\": %s}\n",
+                  static_cast<long long>(audit.runs), static_cast<long long>(audit.rows), static_cast<long long>(audit.rowsWithoutRun),
+                  static_cast<long long>(audit.rowsNotPlayersBest), static_cast<long long>(audit.countMismatches),
+                  audit.Sound() ? "true" : "false");
+      return audit.Sound() ? 0 : 1;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "snowlark-server: error: %s\n", e.what());
+      return 1;
+    }
+  }
   // SIGTERM and SIGINT are taken by a thread of their own, which stops the server in order; the
   // others never see them. A client that goes away mid-answer is no reason to die.
   sigset_t stopSignals;

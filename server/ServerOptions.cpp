@@ -41,6 +41,8 @@ std::string ServerUsage() {
          "  --timeout S           seconds a silent client is waited for (default 5)\n"
          "  --db-connections N    database connections held open (default 8)\n"
          "  --trust-proxy         take the client's address from X-Forwarded-For (only behind your own proxy)\n"
+         "  --audit               check the database against itself (every row a player's best run, the\n"
+         "                        counts behind the ranks), print the figures as JSON and exit: 0 when sound\n"
          "  --help                this text\n";
 }
 
@@ -85,6 +87,10 @@ ServerParse ParseServerOptions(const std::vector<std::string>& args) {
     const std::string& flag = args[i];
     if (flag == "--help") {
       o.help = true;
+      continue;
+    }
+    if (flag == "--audit") {
+      o.audit = true;
       continue;
     }
     if (flag == "--trust-proxy") {

@@ -9,6 +9,7 @@ namespace server {
 
 struct ServerOptions {
   bool help = false;
+  bool audit = false;            // check the database against itself, print what was found, exit
   std::string host = "127.0.0.1";
   int port = 8080;               // 0: any free port (printed at start)
   std::string www;               // the page's folder; empty: the API only
