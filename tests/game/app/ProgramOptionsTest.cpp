@@ -47,6 +47,8 @@ TEST(ProgramOptionsTest, RejectsWhatItCannotUse) {
       {"--safe-area", "0,0,751,1334"}, {"--safe-area", "0,1,750,1334"}, {"--size", "100x100", "--safe-area", "0,0,750,1334"},
       {"--runs", "10000001"}, {"--runs", "99999999999"}, {"--frames", "99999999999999999999"},
       {"--ads"},             {"--ads", "sometimes"},
+      {"--leaderboard"},     {"--leaderboard", "lark.example:8080"}, {"--leaderboard", "https://lark.example"},
+      {"--leaderboard", "http://lark.example/"}, {"--leaderboard", "http://"},
   };
   for (const auto& args : bad) {
     auto r = ParseProgramOptions(args);
@@ -54,6 +56,12 @@ TEST(ProgramOptionsTest, RejectsWhatItCannotUse) {
     for (const std::string& a : args) shown += a + " ";
     EXPECT_NE(r.error, "") << shown;
   }
+}
+
+TEST(ProgramOptionsTest, TheLeaderboardIsAnAddressOrNone) {
+  EXPECT_FALSE(ParseProgramOptions({}).options.leaderboard.has_value()) << "unset: the build's setting";
+  EXPECT_EQ(ParseProgramOptions({"--leaderboard", "http://192.168.1.20:8080"}).options.leaderboard, "http://192.168.1.20:8080");
+  EXPECT_EQ(ParseProgramOptions({"--leaderboard", "none"}).options.leaderboard, "");
 }
 
 TEST(ProgramOptionsTest, LongSessionsAndTheWholeScreenAreAccepted) {
@@ -68,7 +76,7 @@ TEST(ProgramOptionsTest, LongSessionsAndTheWholeScreenAreAccepted) {
 TEST(ProgramOptionsTest, UsageListsEveryFlag) {
   std::string usage = snowlark::ProgramUsage();
   for (const char* flag : {"--headless", "--autoplay", "--runs", "--frames", "--seed", "--fixed-dt", "--data-dir", "--size", "--safe-area", "--lang",
-                           "--platform", "--ads", "--offscreen", "--screenshot", "--report", "--help"})
+                           "--platform", "--ads", "--offscreen", "--screenshot", "--report", "--leaderboard", "--help"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 
