@@ -1,6 +1,6 @@
 # The two commands a fresh Debian 12 machine needs: `make play` and `make test`.
 # WERROR=ON (CI sets it) makes every compiler warning an error.
-.PHONY: play test test-tsan test-web check deps build-debug build-release build-tsan build-server web serve bench clean
+.PHONY: play test test-tsan test-web check check-replays deps build-debug build-release build-tsan build-server web serve bench clean
 
 WERROR ?= OFF
 CONFIGURE_FLAGS = -DSNOWLARK_WERROR=$(WERROR)
@@ -62,6 +62,11 @@ build-tsan: deps
 
 test-tsan: build-tsan
 	ctest --preset tsan
+
+# 10,000 of the bot's runs, each one's replay read back and played to exactly its run (a few
+# minutes); ctest runs 1,000 of them in the release build.
+check-replays: build-release
+	bash scripts/check-replays.sh 10000
 
 bench: build-release
 	./build/release/snowlark_bench

@@ -65,4 +65,9 @@ snowlark_id_setting(SNOWLARK_FLURRY_API_KEY "^[A-Z0-9][A-Z0-9][A-Z0-9][A-Z0-9][A
 if(NOT SNOWLARK_STORE_PAGE_URL MATCHES "^https://[A-Za-z0-9./?=_&-]+$")
   message(FATAL_ERROR "SNOWLARK_STORE_PAGE_URL must be an https address")
 endif()
+# Where a shared run's link points: the page that plays it, the run following as "#run=...".
+set(SNOWLARK_SHARE_LINK_BASE "https://quillmoth.example/snowlark/" CACHE STRING "Address of the page a shared run's link opens")
+if(NOT SNOWLARK_SHARE_LINK_BASE MATCHES "^https?://[A-Za-z0-9.:/_~-]+$")
+  message(FATAL_ERROR "SNOWLARK_SHARE_LINK_BASE must be an http or https address without a query or a fragment")
+endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildSettings.h.in ${CMAKE_CURRENT_BINARY_DIR}/generated/engine/BuildSettings.h @ONLY)

@@ -9,12 +9,17 @@
 #include <vector>
 
 #include "FixedHistogram.h"
+#include "engine/app/Application.h"
+#include "engine/app/Errors.h"
+#include "engine/app/Files.h"
 #include "engine/core/Lifetime.h"
 #include "engine/app/ScreenBackend.h"
 #include "engine/runtime/Engine.h"
 #include "game/app/GameSetup.h"
 #include "game/debug/AutoPlayer.h"
 #include "game/debug/LayoutWatch.h"
+#include "game/replay/ReplayFormat.h"
+#include "game/replay/ReplayStore.h"
 #include "game/run/GameScene.h"
 #include "game/run/Player.h"
 #include "game/services/SaveData.h"
@@ -120,6 +125,11 @@ RunReport RunGameLoop(engine::Engine& engine, engine::ScreenBackend* screen, con
   double lastPresentTime = 0;
   RunFrameAllocations allocations;
 
+  // Each run's replay, read back from the data folder as the game wrote it and verified elsewhere.
+  std::unique_ptr<ReplayChecker> replayChecker;
+  if (options.checkReplays && bot) replayChecker = std::make_unique<ReplayChecker>();
+  std::size_t runsSubmitted = 0;
+
   WatchLayout(engine);
   const auto start = std::chrono::steady_clock::now();
   engine.Boot(FirstScenes());
@@ -166,6 +176,16 @@ RunReport RunGameLoop(engine::Engine& engine, engine::ScreenBackend* screen, con
         report.failures.push_back("the picture " + shot + " of frame " + std::to_string(frame) + " could not be written");
     }
     ++frame;
+    if (replayChecker && bot->RunScores().size() > runsSubmitted) {
+      runsSubmitted = bot->RunScores().size();
+      std::string bytes, error;
+      try {
+        bytes = engine::Files::ReadAll(engine::Application::PersistentDataPath() + "/" + ReplayStore::LAST_FILE, ReplayFormat::MAX_BYTES + 1);
+      } catch (const engine::FileError& e) {
+        error = e.what();
+      }
+      replayChecker->Submit(runsSubmitted, bot->RunScores().back(), std::move(bytes), std::move(error));
+    }
     if (setup.afterFrame) setup.afterFrame(engine, LoopProgress{frame, bot ? bot->RunScores().size() : 0, game.Running()});
   }
   const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -192,6 +212,14 @@ RunReport RunGameLoop(engine::Engine& engine, engine::ScreenBackend* screen, con
   report.peakRssMb = PeakRssMb();
   report.platform = PlatformServicesReport::Capture(engine.IsQuitRequested());
   report.layoutOverflows = LayoutOverflows(engine);
+  if (replayChecker) {
+    report.replays = replayChecker->Finish();
+    if (report.replays->matched != report.replays->checked) {
+      std::string first = report.replays->mismatches.empty() ? "" : " (" + report.replays->mismatches.front() + ")";
+      report.failures.push_back(std::to_string(report.replays->checked - report.replays->matched) + " of " + std::to_string(report.replays->checked) +
+                                " replays did not play back to their run" + first);
+    }
+  }
   return report;
 }
 

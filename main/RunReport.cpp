@@ -33,6 +33,7 @@ std::string RunReport::ToJson() const {
   j["layout_overflows"] = layoutOverflows;
   j["screenshots"] = screenshots;
   platform.AddTo(j);
+  if (replays) replays->AddTo(j);
   return j.dump(2);
 }
 

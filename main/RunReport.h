@@ -8,6 +8,7 @@
 
 #include "AllocationFigures.h"
 #include "PlatformServices.h"
+#include "ReplayChecker.h"
 
 namespace snowlark {
 
@@ -32,6 +33,7 @@ struct RunReport {
   // did not finish its runs). Not part of the JSON; each makes the program exit non-zero.
   std::vector<std::string> failures;
   PlatformServicesReport platform;
+  std::optional<ReplayChecksReport> replays;  // with --check-replays
 
   std::string ToJson() const;
   // False, with a message on stderr naming the file, when it cannot be written.

@@ -16,6 +16,7 @@
 #include "GameLoop.h"
 #include "OnlineSetup.h"
 #include "PlatformServices.h"
+#include "ReplayCommand.h"
 #include "engine/app/ScreenBackend.h"
 #include "engine/audio/Mixer.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -184,6 +185,8 @@ int main(int argc, char** argv) {
     std::fputs(snowlark::ProgramUsage().c_str(), stdout);
     return 0;
   }
+  // Playing a replay headless needs neither the game's assets nor its data folder.
+  if (options.headless && !options.replayFile.empty()) return snowlark::RunReplayCommand(options.replayFile, options.verify);
   const std::string assets = AssetsDir(argv[0]);
   snowlark::ConfigurePlatformServices(options);
   // A bot left without a frame limit stops after its runs; this bounds a bot that gets stuck.

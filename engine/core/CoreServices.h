@@ -22,9 +22,9 @@ class CoreServices {
   CoreServices(const CoreServices&) = delete;
   CoreServices& operator=(const CoreServices&) = delete;
 
-  // The services of the engine that is running now. A global because the static facades
-  // (Time, Random, SceneManager, Destroy, SceneObject::Create) are called from components
-  // without any handle to pass; exactly one engine runs at a time.
+  // The services of the engine that is running now on this thread. A global because the static
+  // facades (Time, Random, SceneManager, Destroy, SceneObject::Create) are called from
+  // components without any handle to pass; exactly one engine runs at a time on a thread.
   static CoreServices& Current();
   static bool HasCurrent();
   // The running engine's clock, read without a virtual call: frame steps ask for the frame time
@@ -61,7 +61,8 @@ class CoreServices {
   friend class SceneObject;
   friend class Component;
 
-  static inline CoreServices* s_running = nullptr;
+  // Per thread: each thread may run an engine of its own (replays verified side by side).
+  static inline constinit thread_local CoreServices* s_running = nullptr;
   Clock* _clock;  // the implementation's own, set once
 
   // The lifecycle steps that objects and components report as they change.

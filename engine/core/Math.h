@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/StableMath.h"
+
 namespace engine {
 
 namespace Mathf {
@@ -65,11 +67,13 @@ struct Quaternion {
   constexpr Quaternion() = default;
   constexpr Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
   static constexpr Quaternion Identity() { return {}; }
+  // The same bits on every platform (see StableMath): rotations place what the run collides.
   static Quaternion AngleAxis(float degrees, Vector3 axis) {
     Vector3 n = axis.Normalized();
-    float h = degrees * Mathf::Deg2Rad * 0.5f;
-    float s = std::sin(h);
-    return {n.x * s, n.y * s, n.z * s, std::cos(h)};
+    double sine = 0, cosine = 1;
+    StableMath::SinCosDegrees(static_cast<double>(degrees) * 0.5, sine, cosine);
+    const float s = static_cast<float>(sine);
+    return {n.x * s, n.y * s, n.z * s, static_cast<float>(cosine)};
   }
   // Rotation by z degrees about z, then x about x, then y about y.
   static Quaternion Euler(float ex, float ey, float ez) {

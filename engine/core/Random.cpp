@@ -28,6 +28,7 @@ float RandomSource::Range(float minInclusive, float maxInclusive) {
 int Random::Range(int minInclusive, int maxExclusive) { return CoreServices::Current().GetRandom().Range(minInclusive, maxExclusive); }
 float Random::Range(float minInclusive, float maxInclusive) { return CoreServices::Current().GetRandom().Range(minInclusive, maxInclusive); }
 float Random::Value() { return CoreServices::Current().GetRandom().Value(); }
+uint64_t Random::NextUint64() { return CoreServices::Current().GetRandom().NextUint64(); }
 void Random::InitState(uint64_t seed) { CoreServices::Current().GetRandom().Seed(seed); }
 
 }  // namespace engine

@@ -21,6 +21,8 @@ class RandomSource {
   float Range(float minInclusive, float maxInclusive);
   // Float in [0, 1].
   float Value() { return Range(0.0f, 1.0f); }
+  // 64 random bits (a seed for a stream of its own).
+  uint64_t NextUint64() { return _gen(); }
 
  private:
   std::mt19937_64 _gen;
@@ -31,6 +33,7 @@ struct Random {
   static int Range(int minInclusive, int maxExclusive);
   static float Range(float minInclusive, float maxInclusive);
   static float Value();
+  static uint64_t NextUint64();
   static void InitState(uint64_t seed);
 };
 

@@ -18,7 +18,12 @@ struct Time {
   static double TimeSinceStart();
   // Real seconds since the process started, as the platform's clock tells.
   static double RealtimeSinceStartup();
+  // Steps since start (the game steps at a fixed rate; see Clock).
   static uint64_t FrameCount();
+  // Real seconds between the last two frames shown on screen, and how many have been shown: a
+  // frame rate is these, not the steps.
+  static double ShownFrameDelta() { return CoreServices::CurrentClock().ShownFrameDelta(); }
+  static uint64_t ShownFrames() { return CoreServices::CurrentClock().ShownFrames(); }
   static int TargetFrameRate();
   static void SetTargetFrameRate(int fps);
   static int VSyncCount();

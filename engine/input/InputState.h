@@ -35,6 +35,20 @@ class InputState {
   // A window above the game takes this frame's key presses: the game sees no key go down.
   void ConsumeKeyPresses() { _keysDown.reset(); }
 
+  // For the queue between shown frames and fixed steps (engine/runtime/StepInputQueue.h).
+  bool HasEdges() const { return _keysDown.any() || _keysUp.any(); }
+  bool SameHeldState(const InputState& other) const {
+    return _pointerHeld == other._pointerHeld && _keysHeld == other._keysHeld;
+  }
+  // Takes on a later sample's held state and position and keeps the edges of both.
+  void MergeNewer(const InputState& newer) {
+    _pointerHeld = newer._pointerHeld;
+    _pointerPosition = newer._pointerPosition;
+    _keysDown |= newer._keysDown;
+    _keysUp |= newer._keysUp;
+    _keysHeld = newer._keysHeld;
+  }
+
   bool PointerHeld() const { return _pointerHeld; }
   Vector2 PointerPosition() const { return _pointerPosition; }
   bool KeyDown(KeyCode key) const { return _keysDown.test(Index(key)); }

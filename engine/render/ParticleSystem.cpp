@@ -27,9 +27,15 @@ void ParticleSystem::OnDisable() { Engine::Current().GetRenderWorld().ParticleSy
 
 void ParticleSystem::Update() {
   if (_culling == CullingMode::PauseWhenUnseen) {
-    const bool seen = _gathered;
-    _gathered = false;
-    if (!seen) {
+    // Seen or not is settled once a shown frame, by whether the last picture drew it: every step
+    // of a frame that runs several gets the same answer.
+    const uint64_t shown = Time::ShownFrames();
+    if (shown != _seenSettledFor) {
+      _seenSettledFor = shown;
+      _seen = _gathered;
+      _gathered = false;
+    }
+    if (!_seen) {
       // Out of sight: nothing moves, and the next view starts with a fresh sky.
       _prewarmDue = _prewarm;
       return;

@@ -31,8 +31,8 @@ class RandomSource;
 class ParticleSystem : public Component {
  public:
   enum class SimulationSpace { Local, World };
-  // AlwaysSimulate: every frame step. PauseWhenUnseen: only in frame steps after a view has
-  // gathered it for drawing; paused otherwise, and when it comes back into view it starts
+  // AlwaysSimulate: every frame step. PauseWhenUnseen: only in the steps of a shown frame
+  // that follows one whose picture gathered it; paused otherwise, and when it comes back into view it starts
   // afresh, prewarmed if set, so it never shows the gap.
   enum class CullingMode { AlwaysSimulate, PauseWhenUnseen };
   enum class EmitterShape { Sphere, Box };
@@ -144,7 +144,9 @@ class ParticleSystem : public Component {
   bool _playOnAwake = true;
   bool _prewarm = false;
   bool _prewarmDue = false;  // the next simulation starts with a prewarm
-  bool _gathered = false;    // a view gathered it since the last frame step
+  bool _gathered = false;    // a view gathered it since the last shown frame began
+  bool _seen = false;        // the last picture drew it (settled once a shown frame)
+  uint64_t _seenSettledFor = 0;
 };
 
 }  // namespace engine

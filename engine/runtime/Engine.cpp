@@ -12,7 +12,8 @@
 namespace engine {
 
 namespace {
-Engine* s_current = nullptr;
+// One running engine per thread: a replay verifier may run one on each of several threads.
+constinit thread_local Engine* s_current = nullptr;
 constexpr const char* PERSISTENT_SCENE_NAME = "DontDestroyOnLoad";
 constexpr const char* START_SCENE_NAME = "Untitled";
 }  // namespace
@@ -95,15 +96,35 @@ double Engine::RealTimeSinceStartup() const { return _platform.RealTime(); }
 void Engine::Frame() {
   s_current = this;
   MakeCurrent();
-  const bool timed = _timings.enabled;
-  const FrameTimings::Clock::time_point frameStart = timed ? FrameTimings::Now() : FrameTimings::Clock::time_point{};
+  _frameTimed = _timings.enabled;
+  if (_frameTimed) _frameStart = FrameTimings::Now();
   const double delta = _platform.NextFrameDelta();
-  _input.BeginFrame();
-  _platform.PollEvents(_input);
+  _clock.BeginShownFrame(delta);
+  _polledInput.BeginFrame();
+  _platform.PollEvents(_polledInput);
+  _stepInputs.Push(_polledInput);
+  if (_platform.CloseRequested()) _quitRequested = true;
+
+  const int steps = _fixedStep > 0 ? _stepper.StepsFor(delta, _stepSpeed) : 1;
+  const double stepSeconds = _fixedStep > 0 ? _fixedStep : delta;
+  _stepsLastFrame = steps;
+  for (int i = 0; i < steps; ++i) RunStep(stepSeconds, i == steps - 1);
+  if (steps == 0) Draw();
+  _audio.EndFrame(delta);  // without an audio device, this frame's audio is mixed here
+}
+
+void Engine::SetFixedStep(double seconds) {
+  _fixedStep = seconds > 0 ? seconds : 0;
+  _stepper = FixedStepper(_fixedStep > 0 ? _fixedStep : 1.0 / 60.0);
+}
+
+void Engine::SetStepSpeed(int speed) { _stepSpeed = std::clamp(speed, 1, MAX_STEP_SPEED); }
+
+void Engine::RunStep(double seconds, bool drawAfter) {
+  _stepInputs.PopInto(_input);
   if (_inputHook) _inputHook(_input);
   RunStage(FrameStage::Input);
-  if (_platform.CloseRequested()) _quitRequested = true;
-  _clock.Advance(delta);
+  _clock.Advance(seconds);
 
   ProcessSceneLoads();
   RunStage(FrameStage::Physics);
@@ -112,18 +133,21 @@ void Engine::Frame() {
   RunUpdates();
   _routines.ResumeTimed(_clock.TimeSinceStart());
   _tweens.Advance(_clock.DeltaTime(), _clock.UnscaledDeltaTime());
-  if (timed) {
+  if (drawAfter) Draw();
+  _routines.ResumeEndOfFrame();
+  ProcessDestroys();
+}
+
+void Engine::Draw() {
+  if (_frameTimed) {
     const FrameTimings::Clock::time_point renderStart = FrameTimings::Now();
-    _timings.updateSeconds = FrameTimings::Seconds(frameStart, renderStart);
+    _timings.updateSeconds = FrameTimings::Seconds(_frameStart, renderStart);
     RunStage(FrameStage::Render);
     _timings.renderSeconds = FrameTimings::Seconds(renderStart, FrameTimings::Now());
   } else {
     RunStage(FrameStage::Render);
   }
   _platform.Render(*this);
-  _routines.ResumeEndOfFrame();
-  ProcessDestroys();
-  _audio.EndFrame(delta);  // without an audio device, this frame's audio is mixed here
 }
 
 void Engine::AddFrameStep(FrameStage stage, FrameStep* step) { _stages[static_cast<int>(stage)].push_back(step); }

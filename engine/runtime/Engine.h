@@ -2,18 +2,23 @@
 // input, scenes, routines, tweens, mixer, UI system, physics, render world) and runs the frame.
 // The core reaches it through CoreServices; the subsystems above the core through Current().
 //
-// One frame, in this order:
-//   1. platform events into the input state, then the input hook  -- FrameStage::Input
-//   2. scene loads requested during the previous frame (single: unload all but the persistent
+// One shown frame: the platform's events are polled once; then as many steps run as real time
+// asks (with a fixed step set: none, one or a few of that length; without: one step of the
+// frame's real length), and the frame is drawn once, inside its last step (or alone, when it
+// runs none). One step, in this order:
+//   1. the step's input (the oldest poll no step has taken; see StepInputQueue), then the input
+//      hook                                        -- FrameStage::Input
+//   2. scene loads requested during the previous step (single: unload all but the persistent
 //      scene, then build); new components get Awake/OnEnable at once
 //   3. physics step (trigger contacts)              -- FrameStage::Physics
 //   4. UI event system (pointer, clicks, drags)     -- FrameStage::UiEvents
 //   5. Start of components not started yet, then Update of every enabled component, in
 //      creation order
 //   6. routines waiting for the next frame or for seconds; then tweens advance
-//   7. render                                        -- FrameStage::Render, then the platform
+//   7. in the frame's last step only: render        -- FrameStage::Render, then the platform
 //   8. routines waiting for the end of the frame
 //   9. deferred destroys; destroyed objects read as null from here on
+// and after the steps:
 //  10. audio: retired clips are let go; without an audio device the frame's audio is mixed
 #pragma once
 
@@ -30,7 +35,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/InputState.h"
+#include "engine/runtime/FixedStepper.h"
 #include "engine/runtime/FrameTimings.h"
+#include "engine/runtime/StepInputQueue.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
@@ -63,8 +70,9 @@ class Engine final : public CoreServices {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine that is running now; exactly one exists at a time. A global because the static
-  // facades above the core (Input, the audio and UI front ends) have no handle to be given.
+  // The engine that is running now on this thread; exactly one exists at a time on a thread. A
+  // global because the static facades above the core (Input, the audio and UI front ends) have
+  // no handle to be given.
   static Engine& Current();
   static bool HasCurrent();
 
@@ -76,7 +84,20 @@ class Engine final : public CoreServices {
   void AddStartupHook(std::function<void()> hook);
   // Opens the first scenes (the first replaces the empty start scene, the others are added).
   void Boot(const std::vector<std::string>& firstScenes);
+  // One shown frame (see the top of this file).
   void Frame();
+  // Steps of this many seconds, as many a frame as real time asks; 0 (the default): one step
+  // a frame, as long as the frame. The game sets 1/60 s, so that a run plays the same whatever
+  // the display.
+  void SetFixedStep(double seconds);
+  double FixedStep() const { return _fixedStep; }
+  // With a fixed step: `speed` steps for every step's worth of real time (a replay watched at
+  // 2x or 4x); 1 is real time. From 1 to MAX_STEP_SPEED.
+  static constexpr int MAX_STEP_SPEED = 256;
+  void SetStepSpeed(int speed);
+  int StepSpeed() const { return _stepSpeed; }
+  // The steps the last frame ran.
+  int StepsLastFrame() const { return _stepsLastFrame; }
   void RequestQuit() { _quitRequested = true; }
   bool IsQuitRequested() const { return _quitRequested; }
 
@@ -94,8 +115,8 @@ class Engine final : public CoreServices {
   render::RenderWorld& GetRenderWorld() { return *_renderWorld; }
   // The last frame's CPU times (see FrameTimings); the drawing backend adds its render work.
   FrameTimings& Timings() { return _timings; }
-  // Runs right after the platform's events each frame and may change the input (a test bot or
-  // an input recorder plays through it, as if it were the device).
+  // Runs at the start of every step, right after the step's input is set, and may change it (a
+  // test bot or an input recorder plays through it, as if it were the device).
   void SetInputHook(std::function<void(InputState&)> hook) { _inputHook = std::move(hook); }
   void AddFrameStep(FrameStage stage, FrameStep* step);
   void RemoveFrameStep(FrameStage stage, FrameStep* step);
@@ -129,6 +150,8 @@ class Engine final : public CoreServices {
   void CallDisable(Component& c);
   void RefreshUpdateReady(Component& c);
 
+  void RunStep(double seconds, bool drawAfter);
+  void Draw();
   void ProcessSceneLoads();
   void BuildScene(const std::string& name, LoadSceneMode mode);
   void UnloadScene(Scene& scene);
@@ -143,10 +166,18 @@ class Engine final : public CoreServices {
   Platform& _platform;
   Clock _clock;
   RandomSource _random;
-  InputState _input;
+  InputState _input;        // what the current step reads
+  InputState _polledInput;  // what the platform has polled, frame after frame
+  StepInputQueue _stepInputs;
+  FixedStepper _stepper;
+  double _fixedStep = 0;
+  int _stepSpeed = 1;
+  int _stepsLastFrame = 0;
   RoutineScheduler _routines;
   tween::TweenManager _tweens;
   FrameTimings _timings;
+  FrameTimings::Clock::time_point _frameStart{};
+  bool _frameTimed = false;
   audio::Mixer _audio;  // outlives the scenes: their audio sources give their voices back
 
   struct Registered {

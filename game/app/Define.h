@@ -22,6 +22,9 @@ struct Define {
   static constexpr float AnimSpeedMin = 1.0f;
   static constexpr float AnimSpeedMax = 2.0f;
   static constexpr float FadeTime = 0.5f;         // fade out before and fade in after a scene change
+  // The game advances in steps of exactly this long, however fast the display draws: a run is
+  // then the same run on every device, and a replay plays it again to the last bit.
+  static constexpr double StepSeconds = 1.0 / 60.0;
 };
 
 }  // namespace snowlark

@@ -1,4 +1,4 @@
-// State that outlives a scene but not the process: the run's scroll speed, how many runs have
+// State that outlives a scene but not the process (one per thread that runs the game): the run's scroll speed, how many runs have
 // ended, and when an interstitial advert is due. Never saved; zero at process start.
 #pragma once
 
@@ -24,10 +24,12 @@ class GameEnv {
   static void Reset();
 
  private:
-  static inline int32_t _clearCount = 0;
-  static inline int32_t _clearPoint = 0;
-  static inline bool _isInterstitial = false;
-  static inline float _scrollSpeed = 0.0f;
+  // Per thread, like the engine that runs the game: a replay verified on another thread has
+  // a scroll speed of its own.
+  static inline constinit thread_local int32_t _clearCount = 0;
+  static inline constinit thread_local int32_t _clearPoint = 0;
+  static inline constinit thread_local bool _isInterstitial = false;
+  static inline constinit thread_local float _scrollSpeed = 0.0f;
 };
 
 }  // namespace snowlark

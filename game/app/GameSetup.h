@@ -10,7 +10,7 @@ class Engine;
 
 namespace snowlark {
 
-// Registers every scene and the start-up entry.
+// Registers every scene and the start-up entry, and sets the engine's fixed step.
 void InstallGame(engine::Engine& engine);
 // The scenes a device opens first.
 std::vector<std::string> FirstScenes();

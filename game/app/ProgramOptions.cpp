@@ -70,7 +70,8 @@ std::string ProgramUsage() {
          "  --runs N              with --autoplay: runs to play (Retry from the result), then stop\n"
          "  --frames N            stop after N frames\n"
          "  --seed S              seed the random numbers (the default is a new seed each run)\n"
-         "  --fixed-dt S          seconds of game time per frame when headless (default 1/60)\n"
+         "  --fixed-dt S          real seconds per shown frame when headless or offscreen (default\n"
+         "                        1/60: one 1/60 s game step a frame; 1/30: two steps a frame)\n"
          "  --data-dir DIR        where the save file lives\n"
          "  --size WxH            screen size in pixels (default 750x1334)\n"
          "  --safe-area X,Y,W,H   safe area in pixels, origin bottom-left\n"
@@ -80,6 +81,12 @@ std::string ProgramUsage() {
          "  --screenshot F:FILE   write frame F as a PNG to FILE (may be given more than once)\n"
          "  --report FILE         write a JSON summary: runs, best, frame rate, start-up time, ...\n"
          "  --leaderboard URL     the online leaderboard, e.g. http://192.168.1.20:8080 (\"none\": offline)\n"
+         "  --replay FILE         a run's replay (last.replay in the data folder, say): with\n"
+         "                        --headless play it and print its score, else watch it\n"
+         "  --verify              with --replay --headless: exit 0 only when the replay comes to\n"
+         "                        exactly its recorded score, steps and final state\n"
+         "  --check-replays       with --autoplay: read each run's replay back from the data folder\n"
+         "                        and verify it on a thread of its own\n"
          "  --help                this text\n";
 }
 
@@ -149,10 +156,19 @@ ParseResult ParseProgramOptions(const std::vector<std::string>& args) {
     } else if (flag == "--ads") {
       if (!value(o.ads) || (o.ads != "fill" && o.ads != "nofill" && o.ads != "slow" && o.ads != "never"))
         return fail("--ads needs fill, nofill, slow or never");
+    } else if (flag == "--replay") {
+      if (!value(o.replayFile) || o.replayFile.empty()) return fail("--replay needs a replay file");
+    } else if (flag == "--verify") {
+      o.verify = true;
+    } else if (flag == "--check-replays") {
+      o.checkReplays = true;
     } else {
       return fail("unknown flag \"" + flag + "\"");
     }
   }
+  if (o.verify && (o.replayFile.empty() || !o.headless)) return fail("--verify checks a replay headless: it needs --replay FILE and --headless");
+  if (o.checkReplays && !o.autoplay) return fail("--check-replays checks the bot's runs: it needs --autoplay");
+  if (!o.replayFile.empty() && o.autoplay) return fail("--replay plays a recorded run; the bot (--autoplay) cannot play it too");
   // The safe area is part of the screen: checked once the screen's size is known, whatever the
   // order of the flags.
   if (o.safeArea) {

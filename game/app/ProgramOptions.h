@@ -37,9 +37,12 @@ struct ProgramOptions {
   std::optional<engine::Rect> safeArea;
   std::string language;  // empty: the system's
   std::string platform;  // "desktop" or "android"; empty: where it runs
-  std::string ads = "fill";
+  std::string ads = "fill";  // how the stand-in ads network answers: fill, nofill, slow or never
+  std::string replayFile;    // --replay: a replay to play (headless) or watch
+  bool verify = false;       // --verify: the replay must come to exactly what it records
+  bool checkReplays = false;  // --check-replays: every run's replay is read back and verified
   // The online leaderboard's address; unset: the build's setting (often none), "" for none.
-  std::optional<std::string> leaderboard;  // how the stand-in ads network answers: fill, nofill, slow or never
+  std::optional<std::string> leaderboard;
 };
 
 struct ParseResult {

@@ -29,7 +29,8 @@ class SingletonBehaviour : public engine::Component {
   }
 
  private:
-  static inline engine::Ref<T> _instance;
+  // Per thread, as the engine whose scenes it searches.
+  static inline thread_local engine::Ref<T> _instance;
 };
 
 }  // namespace snowlark

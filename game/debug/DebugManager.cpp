@@ -69,11 +69,15 @@ void DebugManager::ManagedUpdate() {
 }
 
 void DebugManager::UpdateFpsMonitor() {
-  const float delta = engine::Time::DeltaTime();
-  // A frame that moved no time (the pause sets the time scale to 0) has no rate: the last figure stays.
-  if (delta > 0) {
+  // Pictures shown per real second. The game steps at a fixed rate, a shown frame running as
+  // many steps as it needs, so the rate is counted once a shown frame and from its real length;
+  // a frame that took no time has no rate and the last figure stays.
+  const uint64_t shown = engine::Time::ShownFrames();
+  const float delta = static_cast<float>(engine::Time::ShownFrameDelta());
+  if (shown != _fpsCountedFrame && delta > 0) {
+    _fpsCountedFrame = shown;
     _timeleft -= delta;
-    _accum += engine::Time::TimeScale() / delta;
+    _accum += 1.0f / delta;
     ++_frames;
     if (_timeleft < 0) {
       _fps = _accum / static_cast<float>(_frames);

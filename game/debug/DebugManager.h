@@ -79,6 +79,7 @@ class DebugManager : public SingletonBehaviour<DebugManager> {
   float _accum = 0;
   float _timeleft = 0;
   int32_t _frames = 0;
+  uint64_t _fpsCountedFrame = 0;  // the shown frame last counted
   int32_t _monoGCCount = 0;
   int64_t _monoUsedSize = 0;
   int64_t _monoHeapSize = 0;

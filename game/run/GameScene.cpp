@@ -10,8 +10,11 @@
 #include "game/app/Define.h"
 #include "game/app/GameEnv.h"
 #include "game/platform/AdManager.h"
+#include "game/replay/RunStateHash.h"
+#include "game/run/Block.h"
 #include "game/run/ObjectPool.h"
 #include "game/run/Player.h"
+#include "game/services/ReplayLibrary.h"
 #include "game/services/SaveData.h"
 #include "game/services/SimpleSoundManager.h"
 #include "game/services/SimpleTouchManager.h"
@@ -34,7 +37,29 @@ void PlaySe(SeId id) {
 }
 }  // namespace
 
+void GameScene::SetRun(RunKind kind, std::shared_ptr<const ReplayRecord> record) {
+  _kind = record ? kind : RunKind::Play;
+  _record = std::move(record);
+  if (_record) SetSeed(_record->seed);
+}
+
 void GameScene::Start() {
+  // A scene whose run was not set up by whoever built it plays what was asked for last.
+  if (!_record)
+    if (ReplayLibrary* library = ReplayLibrary::Instance()) {
+      RunRequest request = library->TakeRequest();
+      _watchSpeed = request.watchSpeed;
+      SetRun(request.kind, std::move(request.record));
+    }
+  if (!_seedSet) _seed = engine::Random::NextUint64();
+  _runRandom.Seed(_seed);
+  _runDraws = 0;
+  _runSteps = 0;
+  _runOver = false;
+  const bool playsRecord = _record && (_kind == RunKind::Watch || _kind == RunKind::Check);
+  _laneScript = playsRecord ? LaneScript(&_record->pressEdges) : LaneScript();
+  // Room for the whole recording now, so the run's steps never allocate for it.
+  if (_kind == RunKind::Play || _kind == RunKind::Race) _recorder.Reserve();
   GameEnv::StartGame();
   CreateEnemyPool();
   InitGrounds();
@@ -79,29 +104,93 @@ engine::Routine GameScene::CoCount() {
 
 engine::Routine GameScene::CoGameLoop() {
   co_await CoGameRun();
+  _runOver = true;
+  if (_kind == RunKind::Check) co_return;  // only what it came to was asked
   co_await CoGameResult();
 }
 
 engine::Routine GameScene::CoGameRun() {
   while (_player && _player->IsAlive()) {
-    const float step = GameEnv::ScrollSpeed() * engine::Time::DeltaTime();
-    MoveGrounds(step);
-    MoveEnemies(step);
-    if (_controlView && _controlView->IsVisible()) ScreenTouchControl();
-    _player->ManagedUpdate();
-    _score += step;
-    if (_statusView) _statusView->SetScore(_score);
-    if (SpawnEnemy(step)) GameEnv::SetScrollSpeed(GameEnv::ScrollSpeed() + Define::ScrollSpeedUp);
-    if (GameEnv::ScrollSpeed() > Define::ScrollSpeedMax) GameEnv::SetScrollSpeed(Define::ScrollSpeedMax);
+    // A paused step (time scale 0) leaves the run as it is, input and all: the run's steps are
+    // the ones that move it, and a replay has exactly those.
+    const float delta = engine::Time::DeltaTime();
+    if (delta > 0) AdvanceRun(GameEnv::ScrollSpeed() * delta);
     co_await engine::NextFrame{};
   }
+}
+
+void GameScene::AdvanceRun(float step) {
+  MoveGrounds(step);
+  MoveEnemies(step);
+  if (_record && (_kind == RunKind::Watch || _kind == RunKind::Check))
+    _player->SetIsTouch(_laneScript.HeldAt(_runSteps));
+  else if (_controlView && _controlView->IsVisible())
+    ScreenTouchControl();
+  // The lane request as the runner takes it, from the screen, the move button or its keys.
+  _recorder.Note(_runSteps, _player->IsTouch());
+  _player->ManagedUpdate();
+  _score += step;
+  if (_statusView) _statusView->SetScore(_score);
+  if (SpawnEnemy(step)) GameEnv::SetScrollSpeed(GameEnv::ScrollSpeed() + Define::ScrollSpeedUp);
+  if (GameEnv::ScrollSpeed() > Define::ScrollSpeedMax) GameEnv::SetScrollSpeed(Define::ScrollSpeedMax);
+  _speedAtLastStep = GameEnv::ScrollSpeed();
+  ++_runSteps;
+}
+
+int32_t GameScene::ScoreTenths() const {
+  // Truncated toward zero, never rounded: 123.46 m gives 1234.
+  return static_cast<int32_t>(_score * SCORE_FACTOR);
+}
+
+uint64_t GameScene::StateHash() const {
+  RunStateHash h;
+  h.Add32(_runSteps);
+  h.Add32(static_cast<uint32_t>(ScoreTenths()));
+  h.AddFloat(_score);
+  h.AddFloat(_spawnRange);
+  h.AddFloat(_speedAtLastStep);
+  const engine::Vector3 runner = _player ? _player->GetTransform().Position() : engine::Vector3{};
+  h.AddFloat(runner.x);
+  h.AddFloat(runner.y);
+  h.AddFloat(runner.z);
+  const bool alive = _player && _player->IsAlive();
+  h.AddByte(static_cast<uint8_t>((_player && _player->IsLeft() ? 1 : 0) | (_player && _player->IsMoving() ? 2 : 0) | (alive ? 4 : 0)));
+  h.Add32(_runDraws);
+  h.Add32(static_cast<uint32_t>(_enemyList.size()));
+  for (const Block* block : _enemyList) {
+    const engine::Vector3 p = block->Position();
+    h.AddFloat(p.x);
+    h.AddFloat(p.y);
+    h.AddFloat(p.z);
+  }
+  return h.Value();
+}
+
+std::shared_ptr<const ReplayRecord> GameScene::MakeRecord() const {
+  if (_recorder.Overflowed()) return nullptr;
+  auto record = std::make_shared<ReplayRecord>();
+  record->seed = _seed;
+  if (_record && (_kind == RunKind::Watch || _kind == RunKind::Check))
+    record->pressEdges = _record->pressEdges;
+  else
+    record->pressEdges = _recorder.Edges();
+  // A press still held at the end leaves no change past the last step.
+  while (!record->pressEdges.empty() && record->pressEdges.back() >= _runSteps) record->pressEdges.pop_back();
+  record->score = ScoreTenths();
+  record->steps = _runSteps;
+  record->stateHash = StateHash();
+  return record;
+}
+
+int GameScene::RunRange(int minInclusive, int maxExclusive) {
+  ++_runDraws;
+  return _runRandom.Range(minInclusive, maxExclusive);
 }
 
 engine::Routine GameScene::CoGameResult() {
   if (_statusView) _statusView->Hide();
   if (_controlView) _controlView->Hide();
-  // Truncated toward zero, never rounded: 123.46 m gives 1234.
-  const int32_t realScore = static_cast<int32_t>(_score * SCORE_FACTOR);
+  const int32_t realScore = ScoreTenths();
   int32_t highScore = 0;
   bool isNewScore = false;
   SaveData& save = SaveData::Instance();
@@ -118,6 +207,8 @@ engine::Routine GameScene::CoGameResult() {
   } else {
     highScore = save.GetHighScore();
   }
+  // The run's replay: the last, and the best when it is a new best.
+  if (ReplayLibrary* library = ReplayLibrary::Instance()) library->KeepRun(MakeRecord(), isNewScore);
   GameEnv::ClearGame(realScore, isNewScore);
   sdk::rating::RatingPrompt::IncrementCustomEventCount();
   // The best score, not this run's, whenever this run is not a new best.

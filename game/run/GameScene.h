@@ -3,12 +3,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Template.h"
+#include "game/replay/LaneRecorder.h"
+#include "game/replay/ReplayRecord.h"
+#include "game/replay/RunRequest.h"
 #include "game/ui/ControlView.h"
 #include "game/ui/OptionView.h"
 #include "game/ui/PauseView.h"
@@ -53,6 +58,35 @@ class GameScene : public engine::Component, public ControlView::IListener {
   bool SpawnEnemy(float speed);
   float SpawnDepth();
   void CreateEnemy(float depth);
+
+  // The run's seed. Everything that decides how the run goes draws from one random stream made
+  // from it alone (the tiles, the snowmen's lanes and spacing), so the run is a pure function of
+  // the seed and the lane held or not at each of its steps. A run whose seed is not set before
+  // its scene starts draws one from the engine's random source (which --seed seeds).
+  void SetSeed(uint64_t seed) {
+    _seed = seed;
+    _seedSet = true;
+  }
+  uint64_t Seed() const { return _seed; }
+  // Before the scene starts: what this run is. Watch, Race and Check take `record`'s seed; Watch
+  // and Check play its input.
+  void SetRun(RunKind kind, std::shared_ptr<const ReplayRecord> record);
+  RunKind Kind() const { return _kind; }
+  const std::shared_ptr<const ReplayRecord>& PlayedRecord() const { return _record; }
+  // The runner has crashed and the run's steps are over: what it came to no longer changes.
+  bool RunOver() const { return _runOver; }
+  // The score in tenths of a metre, truncated as the result shows it.
+  int32_t ScoreTenths() const;
+  // The hash of the run's state (docs/REPLAY.md says of what); once the run is over, its final.
+  uint64_t StateHash() const;
+  // The run as played, as a replay record (its input as it was played, whoever played it).
+  // Null when the input changed more often than a record holds.
+  std::shared_ptr<const ReplayRecord> MakeRecord() const;
+  // Steps the run has advanced: each step from the first run step on in which the run moved
+  // (time scale above 0). A paused step is not one: it moves nothing and reads no input.
+  uint32_t RunSteps() const { return _runSteps; }
+  // Numbers drawn from the run's stream so far.
+  uint32_t RunDraws() const { return _runDraws; }
 
   float Score() const { return _score; }
   float SpawnRange() const { return _spawnRange; }
@@ -104,12 +138,28 @@ class GameScene : public engine::Component, public ControlView::IListener {
   engine::Routine CoGameRun();
   engine::Routine CoGameResult();
   engine::Routine CoJumpScene(std::string name);
+  // One step of the run that moves it by `step` world units.
+  void AdvanceRun(float step);
+  // From the run's own stream: a whole number in [minInclusive, maxExclusive).
+  int RunRange(int minInclusive, int maxExclusive);
   void ScreenTouchControl();
   void JumpScene(const std::string& name);
   void HideBannerRectangle();
 
   float _score = 0;
   float _spawnRange = 0;
+  uint64_t _seed = 0;
+  bool _seedSet = false;
+  engine::RandomSource _runRandom{0};
+  uint32_t _runSteps = 0;
+  uint32_t _runDraws = 0;
+  float _speedAtLastStep = 0;
+  RunKind _kind = RunKind::Play;
+  std::shared_ptr<const ReplayRecord> _record;  // the run watched, raced or checked
+  LaneScript _laneScript;                        // its input, when it is played
+  LaneRecorder _recorder;                        // the input as played
+  bool _runOver = false;
+  int _watchSpeed = 1;
   ObjectPool* _enemyPool = nullptr;
   // Live obstacles, oldest first, and every tile; both kept in reserved vectors so the run
   // step allocates nothing.

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 #include "game/app/Define.h"
@@ -27,7 +26,7 @@ void GameScene::InitGrounds() {
   engine::Transform* parent = _groundRoot ? &_groundRoot->GetTransform() : nullptr;
   std::vector<bool> reported(_groundPrefabs.size(), false);
   auto lay = [&](float x, float z) {
-    int variant = engine::Random::Range(0, static_cast<int>(_groundPrefabs.size()));
+    int variant = RunRange(0, static_cast<int>(_groundPrefabs.size()));
     engine::SceneObject* tile = engine::Instantiate(_groundPrefabs[variant], parent);
     Block* block = tile ? tile->GetComponent<Block>() : nullptr;
     if (!block) {
@@ -70,7 +69,7 @@ void GameScene::InitEnemies() {
 }
 
 float GameScene::SpawnDepth() {
-  return static_cast<float>(engine::Random::Range(Define::SpawnRangeMin, Define::SpawnRangeMax));
+  return static_cast<float>(RunRange(Define::SpawnRangeMin, Define::SpawnRangeMax));
 }
 
 void GameScene::CreateEnemy(float depth) {
@@ -85,7 +84,7 @@ void GameScene::CreateEnemy(float depth) {
     ObjectPool::Return(obj);
     return;
   }
-  float x = engine::Random::Range(0, 2) == 1 ? RIGHT_LANE : LEFT_LANE;
+  float x = RunRange(0, 2) == 1 ? RIGHT_LANE : LEFT_LANE;
   block->SetPosition({x, OBSTACLE_HEIGHT, depth});
   _enemyList.push_back(block);
 }

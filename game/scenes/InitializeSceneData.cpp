@@ -8,6 +8,7 @@
 #include "game/platform/AdManager.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/scenes/Scenes.h"
+#include "game/services/ReplayLibrary.h"
 #include "game/services/SimpleSoundManager.h"
 #include "game/services/SimpleTouchManager.h"
 #include "game/ui/FadeManager.h"
@@ -38,6 +39,7 @@ void BuildInitializeScene(engine::Scene&) {
   // The ads facade's two mock objects stand for the banners in the editor only; the game has
   // none, so both stay empty.
   engine::SceneObject::Create("AdManager")->AddComponent<AdManager>();
+  engine::SceneObject::Create("ReplayLibrary")->AddComponent<ReplayLibrary>();
   BuildFadeCover();
   BuildDebugOverlay();
 }

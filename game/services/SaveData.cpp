@@ -10,7 +10,8 @@
 namespace snowlark {
 
 SaveData& SaveData::Instance() {
-  static SaveData instance;
+  // One per thread that runs the game, as its engine is.
+  thread_local SaveData instance;
   return instance;
 }
 

@@ -16,7 +16,8 @@ class SaveData {
   // The record's text is enciphered in the file.
   static constexpr bool EncodingMode = true;
 
-  // The one instance, made with the first-launch record on first use.
+  // The one instance (one per thread that runs the game), made with the first-launch record on
+  // first use.
   static SaveData& Instance();
 
   SaveData(const SaveData&) = delete;

@@ -30,11 +30,11 @@ class ScreenMonitor {
   static void UpdateScreenSize();
   static engine::Vector2 CalculateDesignVisibleSize();
 
-  static inline engine::Vector2 _screenSize{DesignResolution};
-  static inline engine::Rect _safeArea{0, 0, 750, 1334};
-  static inline engine::Vector2 _visibleSize{DesignResolution};
-  static inline float _safeAreaScreenScaleRatio = 1.0f;
-  static inline float _referenceScreenScaleRatio = 1.0f;
+  static inline thread_local engine::Vector2 _screenSize{DesignResolution};
+  static inline thread_local engine::Rect _safeArea{0, 0, 750, 1334};
+  static inline thread_local engine::Vector2 _visibleSize{DesignResolution};
+  static inline thread_local float _safeAreaScreenScaleRatio = 1.0f;
+  static inline thread_local float _referenceScreenScaleRatio = 1.0f;
 };
 
 }  // namespace snowlark

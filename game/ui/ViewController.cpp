@@ -19,7 +19,7 @@ void RemoveFrom(std::vector<ViewBehaviour*>& list, ViewBehaviour* view) {
 }  // namespace
 
 ViewController& ViewController::Instance() {
-  static ViewController instance;
+  thread_local ViewController instance;  // one per thread that runs the game
   return instance;
 }
 

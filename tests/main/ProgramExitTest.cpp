@@ -213,3 +213,44 @@ TEST_F(ProgramExitTest, OffscreenRunFramesTellTheDriversAllocationsFromOurs) {
 }
 
 }  // namespace
+
+// `--headless --replay FILE --verify`: 0 only when the replay comes to exactly what it records;
+// a replay that claims anything else, or a file that is none, is said and refused.
+TEST_F(ProgramExitTest, AReplayVerifiesOnlyWhenItComesToExactlyItsRecord) {
+  Outcome outcome = Run({"--headless", "--autoplay", "--runs", "1", "--seed", "4", "--data-dir", dir + "/data"});
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+  const std::string replay = dir + "/data/last.replay";
+  ASSERT_TRUE(fs::exists(replay));
+  outcome = Run({"--headless", "--replay", replay, "--verify"});
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  outcome = Run({"--headless", "--replay", replay});
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+
+  // The same record claiming a tenth more, its checksum made right: it plays, but does not verify.
+  std::string bytes = ReadText(replay);
+  ASSERT_GT(bytes.size(), 20u);
+  const unsigned char firstScoreByte = static_cast<unsigned char>(bytes[15]);
+  ASSERT_NE(firstScoreByte & 0x7F, 0x7F) << "the score's first byte can take one more";
+  bytes[15] = static_cast<char>(firstScoreByte + 1);
+  uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i + 4 < bytes.size(); ++i) {
+    crc ^= static_cast<unsigned char>(bytes[i]);
+    for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+  }
+  crc ^= 0xFFFFFFFFu;
+  for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + static_cast<std::size_t>(i)] = static_cast<char>((crc >> (8 * i)) & 0xFF);
+  std::ofstream(dir + "/claims-more.replay", std::ios::binary) << bytes;
+  outcome = Run({"--headless", "--replay", dir + "/claims-more.replay", "--verify"});
+  EXPECT_EQ(outcome.exitCode, 1) << outcome.err;
+  EXPECT_NE(outcome.err.find("does not verify (score-differs)"), std::string::npos) << outcome.err;
+
+  std::ofstream(dir + "/cut.replay", std::ios::binary) << bytes.substr(0, 12);
+  outcome = Run({"--headless", "--replay", dir + "/cut.replay", "--verify"});
+  EXPECT_EQ(outcome.exitCode, 2) << outcome.err;
+  EXPECT_NE(outcome.err.find("(truncated)"), std::string::npos) << outcome.err;
+  outcome = Run({"--headless", "--replay", dir + "/no-such.replay", "--verify"});
+  EXPECT_EQ(outcome.exitCode, 2) << outcome.err;
+  EXPECT_NE(outcome.err.find("no-such.replay"), std::string::npos) << outcome.err;
+  outcome = Run({"--replay", replay, "--verify"});
+  EXPECT_EQ(outcome.exitCode, 2) << "--verify plays headless only: " << outcome.err;
+}

@@ -49,6 +49,9 @@ TEST(ProgramOptionsTest, RejectsWhatItCannotUse) {
       {"--ads"},             {"--ads", "sometimes"},
       {"--leaderboard"},     {"--leaderboard", "lark.example:8080"}, {"--leaderboard", "https://lark.example"},
       {"--leaderboard", "http://lark.example/"}, {"--leaderboard", "http://"},
+      // Replays: a file to play, --verify only with one and headless, the checks only of the bot.
+      {"--replay"}, {"--headless", "--verify"}, {"--replay", "r.replay", "--verify"}, {"--headless", "--check-replays"},
+      {"--replay", "r.replay", "--autoplay"},
   };
   for (const auto& args : bad) {
     auto r = ParseProgramOptions(args);
@@ -64,6 +67,19 @@ TEST(ProgramOptionsTest, TheLeaderboardIsAnAddressOrNone) {
   EXPECT_EQ(ParseProgramOptions({"--leaderboard", "none"}).options.leaderboard, "");
 }
 
+TEST(ProgramOptionsTest, AReplayIsPlayedVerifiedOrWatched) {
+  auto r = ParseProgramOptions({"--headless", "--replay", "last.replay", "--verify"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.replayFile, "last.replay");
+  EXPECT_TRUE(r.options.verify);
+  r = ParseProgramOptions({"--replay", "best.replay"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_FALSE(r.options.verify);
+  r = ParseProgramOptions({"--headless", "--autoplay", "--runs", "10", "--check-replays"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_TRUE(r.options.checkReplays);
+}
+
 TEST(ProgramOptionsTest, LongSessionsAndTheWholeScreenAreAccepted) {
   auto r = ParseProgramOptions({"--frames", "9000000000", "--runs", "10000000", "--safe-area", "0,0,1080,2340", "--size", "1080x2340",
                                 "--fixed-dt", "0.0001", "--screenshot", "5000000000:late.png"});
@@ -76,7 +92,8 @@ TEST(ProgramOptionsTest, LongSessionsAndTheWholeScreenAreAccepted) {
 TEST(ProgramOptionsTest, UsageListsEveryFlag) {
   std::string usage = snowlark::ProgramUsage();
   for (const char* flag : {"--headless", "--autoplay", "--runs", "--frames", "--seed", "--fixed-dt", "--data-dir", "--size", "--safe-area", "--lang",
-                           "--platform", "--ads", "--offscreen", "--screenshot", "--report", "--leaderboard", "--help"})
+                           "--platform", "--ads", "--offscreen", "--screenshot", "--report", "--replay", "--verify", "--check-replays",
+                           "--leaderboard", "--help"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 
