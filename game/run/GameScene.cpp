@@ -1,6 +1,7 @@
 #include "game/run/GameScene.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/core/Lifetime.h"
 #include "engine/core/Log.h"
@@ -10,6 +11,7 @@
 #include "game/app/Define.h"
 #include "game/app/GameEnv.h"
 #include "game/platform/AdManager.h"
+#include "game/replay/ReplayFormat.h"
 #include "game/replay/RunStateHash.h"
 #include "game/run/Block.h"
 #include "game/run/ObjectPool.h"
@@ -25,6 +27,7 @@
 #include "game/ui/UIUtils.h"
 #include "engine/BuildSettings.h"
 #include "sdk/leaderboard/Leaderboard.h"
+#include "sdk/leaderboard/OnlineLeaderboard.h"
 #include "sdk/rating/RatingPrompt.h"
 
 namespace snowlark {
@@ -208,11 +211,21 @@ engine::Routine GameScene::CoGameResult() {
     highScore = save.GetHighScore();
   }
   // The run's replay: the last, and the best when it is a new best.
-  if (ReplayLibrary* library = ReplayLibrary::Instance()) library->KeepRun(MakeRecord(), isNewScore);
+  const std::shared_ptr<const ReplayRecord> record = MakeRecord();
+  if (ReplayLibrary* library = ReplayLibrary::Instance()) library->KeepRun(record, isNewScore);
   GameEnv::ClearGame(realScore, isNewScore);
   sdk::rating::RatingPrompt::IncrementCustomEventCount();
   // The best score, not this run's, whenever this run is not a new best.
   sdk::leaderboard::Leaderboard::SubmitScore(static_cast<int64_t>(highScore), engine::build::LeaderboardId);
+  // A new best of the player's own goes to the online leaderboard as its replay, which the
+  // server plays back before it ranks it: queued at once, sent without waiting.
+  if (isNewScore && record && (_kind == RunKind::Play || _kind == RunKind::Race)) {
+    try {
+      sdk::leaderboard::OnlineLeaderboard::SubmitRun(realScore, ReplayFormat::Write(*record));
+    } catch (const std::invalid_argument& e) {
+      engine::LogError(std::string("the run's replay could not be written for the leaderboard: ") + e.what());
+    }
+  }
   co_await engine::WaitForSeconds{1.0f};
   if (_resultView) {
     _resultView->Show();

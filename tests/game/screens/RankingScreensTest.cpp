@@ -42,6 +42,7 @@ struct ScreenSize {
   const char* name;
 };
 const ScreenSize SIZES[] = {{750, 1334, "Phone750x1334"}, {1080, 2400, "Phone1080x2400"}};
+void PrintTo(const ScreenSize& size, std::ostream* out) { *out << size.name; }
 
 Rect ScreenRectOf(const engine::Component& part) { return part.GetSceneObject().GetComponent<engine::ui::RectTransform>()->ScreenRect(); }
 
