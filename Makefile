@@ -1,6 +1,6 @@
 # The two commands a fresh Debian 12 machine needs: `make play` and `make test`.
 # WERROR=ON (CI sets it) makes every compiler warning an error.
-.PHONY: play test test-tsan test-web check check-replays deps build-debug build-release build-tsan build-server web serve bench clean
+.PHONY: play test test-tsan test-web check check-replays deps build-debug build-release build-tsan build-server server-load web serve bench clean
 
 WERROR ?= OFF
 CONFIGURE_FLAGS = -DSNOWLARK_WERROR=$(WERROR)
@@ -25,6 +25,11 @@ web: deps
 build-server: deps
 	cmake --preset release $(CONFIGURE_FLAGS) >/dev/null
 	cmake --build --preset release --target snowlark-server
+
+# The leaderboard server under load with each database: thousands of real replays from many
+# clients, saturation, a SIGKILL mid-load (CI runs scripts/server-load.sh --short).
+server-load: build-release
+	bash scripts/server-load.sh build/release
 
 # The page and the leaderboard on this machine's network, for a phone on the same Wi-Fi:
 # make serve PORT=8080 (the board is kept in build/serve/leaderboard.db).

@@ -33,8 +33,11 @@
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/platform/web/WebStorage.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "game/app/GameSetup.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "OnlineSetup.h"
+#include "game/app/GameSetup.h"
 #include "game/app/ProgramOptions.h"
 #include "game/debug/AutoPlayer.h"
 #include "game/run/GameScene.h"
@@ -44,6 +47,8 @@
 #include "game/ui/ControlView.h"
 #include "game/ui/FadeManager.h"
 #include "game/ui/ResultView.h"
+#include "game/ui/NameView.h"
+#include "game/ui/RankingView.h"
 #include "game/ui/TitleView.h"
 
 namespace {
@@ -105,6 +110,8 @@ struct WebGame {
     if (scene && scene->_resultView && scene->_resultView->IsVisible()) return "result";
     if (scene) return "game";
     if (title && title->IsVisible()) return "title";
+    if (const auto* ranking = engine::FindFirstObjectByType<snowlark::RankingView>(); ranking && ranking->IsVisible()) return "ranking";
+    if (const auto* name = engine::FindFirstObjectByType<snowlark::NameView>(); name && name->IsVisible()) return "name";
     return "logo";
   }
 };
@@ -195,6 +202,27 @@ std::string StateJson() {
     const snowlark::Player& player = *game.scene->_player;
     j["runner"] = {{"alive", player.IsAlive()}, {"left", player.IsLeft()}, {"moving", player.IsMoving()},
                    {"x", player.GetTransform().Position().x}};
+  }
+  // The title's buttons a test taps, where they are now (screen pixels, origin bottom-left), and
+  // what the ranking shows.
+  if (game.title) {
+    auto rectOf = [](const engine::Component* part) {
+      const engine::Rect r = part->GetSceneObject().GetComponent<engine::ui::RectTransform>()->ScreenRect();
+      return nlohmann::json::array({r.x, r.y, r.width, r.height});
+    };
+    nlohmann::ordered_json buttons = nlohmann::ordered_json::object();
+    if (game.title->IsVisible() && game.title->_buttonRanking) buttons["ranking"] = rectOf(game.title->_buttonRanking);
+    if (const auto* name = engine::FindFirstObjectByType<snowlark::NameView>(); name && name->IsVisible() && name->_buttonOk)
+      buttons["name_ok"] = rectOf(name->_buttonOk);
+    if (const auto* ranking = engine::FindFirstObjectByType<snowlark::RankingView>(); ranking && ranking->IsVisible()) {
+      nlohmann::json names = nlohmann::json::array();
+      for (const engine::ui::Text* row : ranking->_rowNames)
+        if (row && !row->GetText().empty()) names.push_back(row->GetText());
+      j["ranking"] = {{"names", names}, {"mine", ranking->_textMine ? ranking->_textMine->GetText() : ""},
+                      {"status", ranking->_textStatus ? ranking->_textStatus->GetText() : ""}};
+      if (ranking->_buttonBack) buttons["ranking_back"] = rectOf(ranking->_buttonBack);
+    }
+    j["buttons"] = buttons;
   }
   const engine::FrameTimings& timings = game.engine->Timings();
   if (timings.enabled) j["frame_timing_ms"] = {{"update", timings.updateSeconds * 1000.0}, {"render", timings.renderSeconds * 1000.0}};

@@ -92,7 +92,9 @@ add_custom_command(OUTPUT ${noble_bundle}
 add_custom_target(snowlark_noble DEPENDS ${noble_bundle})
 
 # --- the program -----------------------------------------------------------------------------------
-add_executable(snowlark main/WebMain.cpp main/RunReport.cpp main/AllocationFigures.cpp main/PlatformServices.cpp main/OnlineSetup.cpp)
+# ReplayChecker: the report names its figures; the page never starts its thread (no --check-replays).
+add_executable(snowlark main/WebMain.cpp main/RunReport.cpp main/AllocationFigures.cpp main/PlatformServices.cpp main/OnlineSetup.cpp
+               main/ReplayChecker.cpp)
 # The counting allocator goes into the program itself, so that its operator new is the one used.
 target_sources(snowlark PRIVATE ${CMAKE_SOURCE_DIR}/engine/platform/web/WebCountingAllocator.cpp)
 target_link_libraries(snowlark PRIVATE snowlark_game)
