@@ -9,6 +9,16 @@ namespace server {
 namespace {
 constexpr int SUBMIT_ATTEMPTS = 5;
 
+// A read tried again once when the connection had to be opened again under it.
+template <class Read>
+auto ReadWithRetry(Read&& read) {
+  try {
+    return read();
+  } catch (const RetryableStoreError&) {
+    return read();
+  }
+}
+
 std::vector<BoardRow> RowsOf(const SqlRows& rows) {
   std::vector<BoardRow> out;
   out.reserve(rows.Count());
@@ -113,24 +123,33 @@ void SqlStore::Migrate(SqlConnection& connection) {
 }
 
 int SqlStore::SchemaVersion() {
-  Lease connection = Acquire();
-  return static_cast<int>(connection->Run(Sql::SchemaVersion, {}).Int(0, 0));
+  return ReadWithRetry([&] {
+    Lease connection = Acquire();
+    return static_cast<int>(connection->Run(Sql::SchemaVersion, {}).Int(0, 0));
+  });
 }
 
 void SqlStore::Ping() {
-  Lease connection = Acquire();
-  connection->Run(Sql::Ping, {});
+  ReadWithRetry([&] {
+    Lease connection = Acquire();
+    connection->Run(Sql::Ping, {});
+    return 0;
+  });
 }
 
 bool SqlStore::HasReplay(const std::string& replayHash) {
-  Lease connection = Acquire();
-  return !connection->Run(Sql::HasReplay, {SqlBytes(replayHash)}).Empty();
+  return ReadWithRetry([&] {
+    Lease connection = Acquire();
+    return !connection->Run(Sql::HasReplay, {SqlBytes(replayHash)}).Empty();
+  });
 }
 
 bool SqlStore::KeyMatches(const std::string& playerId, const std::string& playerKeyHash) {
-  Lease connection = Acquire();
-  SqlRows rows = connection->Run(Sql::PlayerKey, {SqlText(playerId)});
-  return rows.Empty() || rows.Bytes(0, 0) == playerKeyHash;
+  return ReadWithRetry([&] {
+    Lease connection = Acquire();
+    SqlRows rows = connection->Run(Sql::PlayerKey, {SqlText(playerId)});
+    return rows.Empty() || rows.Bytes(0, 0) == playerKeyHash;
+  });
 }
 
 SubmitResult SqlStore::Submit(const VerifiedRunRecord& run) {
@@ -209,52 +228,58 @@ int64_t SqlStore::RankOf(SqlConnection& c, const BoardPeriod& period, int32_t sc
 }
 
 std::vector<BoardRow> SqlStore::Top(const BoardPeriod& period, int limit) {
-  Lease connection = Acquire();
-  std::vector<BoardRow> rows =
-      RowsOf(connection->Run(Sql::Top, {SqlInt(static_cast<int>(period.board)), SqlInt(period.key), SqlInt(limit)}));
-  for (std::size_t i = 0; i < rows.size(); ++i) rows[i].rank = static_cast<int64_t>(i) + 1;
-  return rows;
+  return ReadWithRetry([&] {
+    Lease connection = Acquire();
+    std::vector<BoardRow> rows =
+        RowsOf(connection->Run(Sql::Top, {SqlInt(static_cast<int>(period.board)), SqlInt(period.key), SqlInt(limit)}));
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i].rank = static_cast<int64_t>(i) + 1;
+    return rows;
+  });
 }
 
 std::vector<BoardRow> SqlStore::Around(const BoardPeriod& period, const std::string& playerId, int each) {
-  Lease connection = Acquire();
-  SqlConnection& c = *connection;
-  // One read transaction, so the rank and the rows around it come from the same moment.
-  Transaction transaction(c, false);
-  const int board = static_cast<int>(period.board);
-  SqlRows mine = c.Run(Sql::SelectRow, {SqlInt(board), SqlInt(period.key), SqlText(playerId)});
-  if (mine.Empty()) return {};
-  const auto score = static_cast<int32_t>(mine.Int(0, 0));
-  const int64_t runId = mine.Int(0, 1);
-  const int64_t rank = RankOf(c, period, score, runId);
-  std::vector<BoardRow> above = RowsOf(c.Run(Sql::Above, {SqlInt(board), SqlInt(period.key), SqlInt(score), SqlInt(runId), SqlInt(each)}));
-  std::vector<BoardRow> below = RowsOf(c.Run(Sql::Below, {SqlInt(board), SqlInt(period.key), SqlInt(score), SqlInt(runId), SqlInt(each + 1)}));
-  transaction.Commit();
-  // "Below" starts at the player's own row: the first row not above them.
-  std::vector<BoardRow> out(above.rbegin(), above.rend());
-  for (std::size_t i = 0; i < out.size(); ++i) out[i].rank = rank - static_cast<int64_t>(out.size() - i);
-  for (std::size_t i = 0; i < below.size(); ++i) {
-    below[i].rank = rank + static_cast<int64_t>(i);
-    out.push_back(std::move(below[i]));
-  }
-  return out;
+  return ReadWithRetry([&]() -> std::vector<BoardRow> {
+    Lease connection = Acquire();
+    SqlConnection& c = *connection;
+    // One read transaction, so the rank and the rows around it come from the same moment.
+    Transaction transaction(c, false);
+    const int board = static_cast<int>(period.board);
+    SqlRows mine = c.Run(Sql::SelectRow, {SqlInt(board), SqlInt(period.key), SqlText(playerId)});
+    if (mine.Empty()) return {};
+    const auto score = static_cast<int32_t>(mine.Int(0, 0));
+    const int64_t runId = mine.Int(0, 1);
+    const int64_t rank = RankOf(c, period, score, runId);
+    std::vector<BoardRow> above = RowsOf(c.Run(Sql::Above, {SqlInt(board), SqlInt(period.key), SqlInt(score), SqlInt(runId), SqlInt(each)}));
+    std::vector<BoardRow> below = RowsOf(c.Run(Sql::Below, {SqlInt(board), SqlInt(period.key), SqlInt(score), SqlInt(runId), SqlInt(each + 1)}));
+    transaction.Commit();
+    // "Below" starts at the player's own row: the first row not above them.
+    std::vector<BoardRow> out(above.rbegin(), above.rend());
+    for (std::size_t i = 0; i < out.size(); ++i) out[i].rank = rank - static_cast<int64_t>(out.size() - i);
+    for (std::size_t i = 0; i < below.size(); ++i) {
+      below[i].rank = rank + static_cast<int64_t>(i);
+      out.push_back(std::move(below[i]));
+    }
+    return out;
+  });
 }
 
 std::optional<StoredRun> SqlStore::Run(int64_t id) {
-  Lease connection = Acquire();
-  SqlRows rows = connection->Run(Sql::SelectRun, {SqlInt(id)});
-  if (rows.Empty()) return std::nullopt;
-  StoredRun run;
-  run.id = rows.Int(0, 0);
-  run.playerId = rows.Bytes(0, 1);
-  run.name = rows.Bytes(0, 2);
-  run.score = static_cast<int32_t>(rows.Int(0, 3));
-  run.frames = static_cast<int32_t>(rows.Int(0, 4));
-  run.seed = static_cast<uint64_t>(rows.Int(0, 5));
-  run.rulesVersion = static_cast<uint32_t>(rows.Int(0, 6));
-  run.submittedAtMs = rows.Int(0, 7);
-  run.replay = rows.Bytes(0, 8);
-  return run;
+  return ReadWithRetry([&]() -> std::optional<StoredRun> {
+    Lease connection = Acquire();
+    SqlRows rows = connection->Run(Sql::SelectRun, {SqlInt(id)});
+    if (rows.Empty()) return std::nullopt;
+    StoredRun run;
+    run.id = rows.Int(0, 0);
+    run.playerId = rows.Bytes(0, 1);
+    run.name = rows.Bytes(0, 2);
+    run.score = static_cast<int32_t>(rows.Int(0, 3));
+    run.frames = static_cast<int32_t>(rows.Int(0, 4));
+    run.seed = static_cast<uint64_t>(rows.Int(0, 5));
+    run.rulesVersion = static_cast<uint32_t>(rows.Int(0, 6));
+    run.submittedAtMs = rows.Int(0, 7);
+    run.replay = rows.Bytes(0, 8);
+    return run;
+  });
 }
 
 StoreAudit SqlStore::Audit() {
