@@ -154,6 +154,7 @@ for backend in $backends; do
   start_server "$db2" --queue 64 --http-threads 1024
   busy_total=0
   rss_rounds=()
+  heap_rounds=()
   for round in $(seq 1 "$rounds"); do
     [ "$round" -gt 1 ] && forget_rows "$db2"
     result2="$("$load" --url "http://127.0.0.1:$port" "${replay_args[@]}" --clients 1000 --ids "$work/ids2")"
@@ -161,16 +162,22 @@ for backend in $backends; do
     [ "$(json_field "$result2" no_answer)" = 0 ] || fail "$backend: requests without an answer past saturation"
     [ "$(json_field "$result2" failed_5xx)" = 0 ] || fail "$backend: 5xx answers past saturation"
     rss_rounds+=("$(awk '/^VmRSS:/ {print $2}' "/proc/$server_pid/status")")
+    heap_rounds+=("$(( $(json_field "$result2" server_heap_bytes) / 1024 ))")
   done
   echo "saturation, round $rounds of $rounds: $result2"
   stop_server
   [ "$busy_total" -gt 0 ] || fail "$backend: no 503 past saturation"
-  echo "saturation: $busy_total answers 503 in $rounds rounds; the server's memory after each round (kB): ${rss_rounds[*]}"
-  # Flat: the first rounds warm up (every connection thread's stack, the allocator's arenas, the
-  # databases' page caches); over the second half of the rounds it grows by under 5 % and 4 MB.
-  middle="${rss_rounds[$((rounds / 2))]}"
-  last="${rss_rounds[$((rounds - 1))]}"
-  [ "$last" -le $((middle + middle / 20 + 4096)) ] || fail "$backend: the server's memory grew under saturation: $middle kB, then $last kB"
+  echo "saturation: $busy_total answers 503 in $rounds rounds"
+  echo "saturation: the server's heap after each round (kB): ${heap_rounds[*]}"
+  echo "saturation: its resident memory after each round (kB): ${rss_rounds[*]}"
+  # Flat: what the server holds (its heap, as its allocator counts it) after the last round is
+  # within 5 % and 1 MB of what it held after the second: nothing grows with the requests.
+  second="${heap_rounds[1]}"
+  last="${heap_rounds[$((rounds - 1))]}"
+  [ "$last" -le $((second + second / 20 + 1024)) ] || fail "$backend: the server's heap grew under saturation: $second kB, then $last kB"
+  # The resident memory also holds the allocator's per-thread arenas as they fill: it may creep
+  # while they settle, but not by more than a quarter.
+  [ "${rss_rounds[$((rounds - 1))]}" -le $((rss_rounds[1] + rss_rounds[1] / 4)) ] || fail "$backend: the server's resident memory grew by more than a quarter under saturation"
   report2="$(audit "$db2" "saturation")"
   [ "$(json_field "$report2" runs)" = "$(wc -l <"$work/ids2")" ] || fail "$backend: saturation: $(wc -l <"$work/ids2") runs acknowledged, $report2"
 

@@ -167,6 +167,15 @@ int main(int argc, char** argv) {
   for (std::thread& t : clients) t.join();
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 
+  // What the server holds once the load is over: its heap, as its allocator counts it.
+  int64_t serverHeap = -1;
+  {
+    httplib::Client client(s.host, s.port);
+    if (auto health = client.Get("/healthz"); health && health->status == 200) {
+      const auto reply = nlohmann::json::parse(health->body, nullptr, false);
+      if (reply.is_object()) serverHeap = reply.value("heap_bytes", int64_t{-1});
+    }
+  }
   nlohmann::ordered_json report;
   report["clients"] = s.clients;
   report["replays"] = bodies.size();
@@ -184,6 +193,7 @@ int main(int argc, char** argv) {
   report["latency_ms_p50"] = totals.latencyMs.Percentile(0.5);
   report["latency_ms_p99"] = totals.latencyMs.Percentile(0.99);
   report["latency_ms_max"] = totals.latencyMs.Max();
+  report["server_heap_bytes"] = serverHeap;
   std::printf("%s\n", report.dump().c_str());
   if (!s.jsonFile.empty()) std::ofstream(s.jsonFile) << report.dump(2) << "\n";
   return 0;

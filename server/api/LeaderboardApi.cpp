@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "engine/app/Crypto.h"
+#include "engine/app/MemoryStats.h"
 #include "server/api/Base64Url.h"
 #include "server/api/JsonReply.h"
 #include "server/api/PlayerName.h"
@@ -187,7 +188,7 @@ void LeaderboardApi::Health(const httplib::Request&, httplib::Response& response
   }
   WriteJson(response, 200,
             json{{"status", "ok"}, {"verifiers", _verifications.Workers()}, {"waiting", _verifications.Waiting()},
-                 {"capacity", _verifications.Capacity()}});
+                 {"capacity", _verifications.Capacity()}, {"heap_bytes", engine::memory::BytesInUse()}});
 }
 
 }  // namespace server
