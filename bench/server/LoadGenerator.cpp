@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "FixedHistogram.h"
-#include "engine/app/Crypto.h"
+#include "engine/app/Base64Url.h"
 
 namespace {
 
@@ -36,13 +36,6 @@ struct Settings {
   std::string idsFile;
   std::string jsonFile;
 };
-
-std::string Base64Url(const std::string& bytes) {
-  std::string text = engine::crypto::Base64Encode(bytes);
-  while (!text.empty() && text.back() == '=') text.pop_back();
-  for (char& c : text) c = c == '+' ? '-' : c == '/' ? '_' : c;
-  return text;
-}
 
 struct Totals {
   std::mutex mutex;
@@ -105,7 +98,7 @@ int main(int argc, char** argv) {
       const int player = static_cast<int>(bodies.size() % static_cast<std::size_t>(s.players));
       const std::string id = "load-player-" + std::to_string(player);
       bodies.push_back(nlohmann::json{{"playerId", id}, {"playerKey", "load-key-for-" + id + "-0123456789"}, {"name", "Load " + std::to_string(player)},
-                                      {"replay", Base64Url(bytes)}}.dump());
+                                      {"replay", engine::crypto::Base64UrlEncode(bytes)}}.dump());
     }
   }
   if (bodies.empty()) {

@@ -7,7 +7,7 @@
 
 #include "engine/app/Crypto.h"
 #include "engine/app/MemoryStats.h"
-#include "server/api/Base64Url.h"
+#include "engine/app/Base64Url.h"
 #include "server/api/JsonReply.h"
 #include "server/api/PlayerName.h"
 
@@ -94,7 +94,7 @@ void LeaderboardApi::SubmitRun(const httplib::Request& request, httplib::Respons
   const NameCheck checkedName = CheckPlayerName(*name);
   if (!checkedName.Accepted()) return WriteError(response, 400, checkedName.error);
   if (!replayText) return WriteError(response, 400, "replay is missing");
-  std::optional<std::string> replay = Base64UrlDecode(*replayText);
+  std::optional<std::string> replay = engine::crypto::Base64UrlDecode(*replayText);
   if (!replay) return WriteError(response, 400, "replay is not base64url without padding");
   if (replay->empty() || replay->size() > _settings.maxReplayBytes)
     return WriteError(response, 413, "a replay has 1 to " + std::to_string(_settings.maxReplayBytes) + " bytes");
@@ -177,7 +177,7 @@ void LeaderboardApi::GetRun(const httplib::Request& request, httplib::Response& 
   if (!run) return WriteError(response, 404, "no such run");
   WriteJson(response, 200,
             json{{"run", run->id}, {"player", run->playerId}, {"name", run->name}, {"score", run->score}, {"frames", run->frames},
-                 {"rules", run->rulesVersion}, {"date", UtcTimestamp(run->submittedAtMs)}, {"replay", Base64UrlEncode(run->replay)}});
+                 {"rules", run->rulesVersion}, {"date", UtcTimestamp(run->submittedAtMs)}, {"replay", engine::crypto::Base64UrlEncode(run->replay)}});
 }
 
 void LeaderboardApi::Health(const httplib::Request&, httplib::Response& response) {

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "server/api/Base64Url.h"
+#include "engine/app/Base64Url.h"
 #include "support/ScriptedVerifier.h"
 #include "support/ServerUnderTest.h"
 #include "support/StoreBackends.h"
@@ -76,7 +76,7 @@ TEST_P(ApiTest, ASubmissionIsRankedWithTheScoreThePlayBackGot) {
 
   // Each row's link gives the run's replay back, byte for byte.
   const json run = Get(board["top"][1]["run"].get<std::string>());
-  EXPECT_EQ(server::Base64UrlDecode(run["replay"].get<std::string>()), "score=1234");
+  EXPECT_EQ(engine::crypto::Base64UrlDecode(run["replay"].get<std::string>()), "score=1234");
   EXPECT_EQ(run["score"], 1234);
   EXPECT_EQ(run["name"], "Lark 4821");
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "engine/app/Crypto.h"
+#include "engine/app/Base64Url.h"
 #include "engine/app/HttpClient.h"
 
 namespace sdk::leaderboard::online {
@@ -11,29 +11,6 @@ namespace sdk::leaderboard::online {
 namespace {
 
 using nlohmann::json;
-
-std::string Base64Url(const std::string& bytes) {
-  std::string text = engine::crypto::Base64Encode(bytes);
-  while (!text.empty() && text.back() == '=') text.pop_back();
-  for (char& c : text) {
-    if (c == '+') c = '-';
-    if (c == '/') c = '_';
-  }
-  return text;
-}
-
-std::optional<std::string> FromBase64Url(std::string text) {
-  for (char& c : text) {
-    if (c == '-') c = '+';
-    if (c == '_') c = '/';
-  }
-  text.append((4 - text.size() % 4) % 4, '=');
-  try {
-    return engine::crypto::Base64Decode(text);
-  } catch (...) {
-    return std::nullopt;
-  }
-}
 
 const char* BoardPath(BoardKind kind) {
   switch (kind) {
@@ -102,7 +79,7 @@ void OnlineClient::SendFront() {
   engine::HttpRequest request;
   request.method = "POST";
   request.url = Url("/api/runs");
-  request.body = json{{"playerId", _identity.playerId}, {"playerKey", _identity.key}, {"name", _identity.name}, {"replay", Base64Url(run->replay)}}.dump();
+  request.body = json{{"playerId", _identity.playerId}, {"playerKey", _identity.key}, {"name", _identity.name}, {"replay", engine::crypto::Base64UrlEncode(run->replay)}}.dump();
   _sending = true;
   _settings.http->Send(std::move(request), [this, alive = std::weak_ptr<int>(_alive)](const engine::HttpResponse& response) {
     if (alive.lock()) Answered(response);
@@ -173,7 +150,7 @@ void OnlineClient::FetchRun(const std::string& runPath, std::function<void(const
     RunDownload download;
     const json body = response.status == 200 ? json::parse(response.body, nullptr, false) : json();
     std::optional<std::string> replay;
-    if (body.is_object() && body.contains("replay") && body["replay"].is_string()) replay = FromBase64Url(body["replay"]);
+    if (body.is_object() && body.contains("replay") && body["replay"].is_string()) replay = engine::crypto::Base64UrlDecode(body["replay"].get<std::string>());
     if (!replay) {
       download.problem = ProblemOf(response);
     } else {

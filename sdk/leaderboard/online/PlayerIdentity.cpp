@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "engine/app/Crypto.h"
+#include "engine/app/Base64Url.h"
 #include "sdk/common/StandInFile.h"
 
 namespace sdk::leaderboard::online {
@@ -22,13 +22,7 @@ std::string RandomToken(int bytes) {
   std::random_device source;
   std::string raw;
   for (int i = 0; i < bytes; ++i) raw += static_cast<char>(source() & 0xff);
-  std::string text = engine::crypto::Base64Encode(raw);
-  while (!text.empty() && text.back() == '=') text.pop_back();
-  for (char& c : text) {
-    if (c == '+') c = '-';
-    if (c == '/') c = '_';
-  }
-  return text;
+  return engine::crypto::Base64UrlEncode(raw);
 }
 
 std::string PlayerIdentity::SuggestName() {

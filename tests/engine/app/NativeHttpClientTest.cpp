@@ -2,9 +2,6 @@
 // Poll on the caller's thread, never inside Send; no server, a bad address or too many
 // requests at once answer with status 0 and a reason; nothing is lost or answered twice.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <httplib.h>
 
 #include <atomic>
@@ -12,21 +9,11 @@
 #include <thread>
 
 #include "engine/app/NativeHttpClient.h"
+#include "tests/support/LoopbackPort.h"
 
 namespace {
 
-// A loopback port with nobody listening: bound without listening, then closed.
-int ClosedLoopbackPort() {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-  close(s);
-  return ntohs(address.sin_port);
-}
+using testsupport::ClosedLoopbackPort;
 
 using engine::HttpRequest;
 using engine::HttpResponse;

@@ -3,9 +3,6 @@
 // restart, and is sent once when there is; refusals are dropped, busy answers retried later;
 // the player's id lasts; boards come back with the player's own row, or a reason.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <httplib.h>
 
 #include <atomic>
@@ -17,21 +14,11 @@
 
 #include "engine/app/NativeHttpClient.h"
 #include "sdk/leaderboard/online/OnlineClient.h"
+#include "tests/support/LoopbackPort.h"
 
 namespace {
 
-// A loopback port with nobody listening: bound without listening, then closed.
-int ClosedLoopbackPort() {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-  close(s);
-  return ntohs(address.sin_port);
-}
+using testsupport::ClosedLoopbackPort;
 
 namespace fs = std::filesystem;
 using nlohmann::json;

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "server/api/Base64Url.h"
+#include "engine/app/Base64Url.h"
 
 namespace testsupport {
 
@@ -46,7 +46,7 @@ std::string ServerUnderTest::Log() const {
 }
 
 std::string SubmissionBody(const std::string& playerId, const std::string& name, const std::string& replay, const std::string& key) {
-  return nlohmann::json{{"playerId", playerId}, {"playerKey", key}, {"name", name}, {"replay", server::Base64UrlEncode(replay)}}.dump();
+  return nlohmann::json{{"playerId", playerId}, {"playerKey", key}, {"name", name}, {"replay", engine::crypto::Base64UrlEncode(replay)}}.dump();
 }
 
 }  // namespace testsupport

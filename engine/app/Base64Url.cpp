@@ -1,13 +1,13 @@
-#include "server/api/Base64Url.h"
+#include "engine/app/Base64Url.h"
 
 #include "engine/app/Crypto.h"
 #include "engine/app/Errors.h"
 
-namespace server {
+namespace engine::crypto {
 
 // The engine's Base64 is the standard alphabet with padding; these only change the dress.
 std::string Base64UrlEncode(std::string_view bytes) {
-  std::string text = engine::crypto::Base64Encode(bytes);
+  std::string text = Base64Encode(bytes);
   while (!text.empty() && text.back() == '=') text.pop_back();
   for (char& c : text) {
     if (c == '+') c = '-';
@@ -26,10 +26,10 @@ std::optional<std::string> Base64UrlDecode(std::string_view text) {
   }
   standard.append((4 - standard.size() % 4) % 4, '=');
   try {
-    return engine::crypto::Base64Decode(standard);
+    return Base64Decode(standard);
   } catch (const engine::FormatError&) {
     return std::nullopt;
   }
 }
 
-}  // namespace server
+}  // namespace engine::crypto
