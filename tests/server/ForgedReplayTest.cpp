@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -16,6 +15,7 @@
 #include "game/replay/ReplayFormat.h"
 #include "game/replay/RunRules.h"
 #include "server/verify/GameRunVerifier.h"
+#include "support/BotReplays.h"
 #include "support/ServerUnderTest.h"
 #include "support/StoreBackends.h"
 
@@ -32,18 +32,7 @@ std::string ReadBytes(const fs::path& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// The replay of the bot's first run on `seed`, as the game wrote it to its data folder.
-std::string BotReplay(uint64_t seed) {
-  char pattern[] = "/tmp/snowlark-botrun-XXXXXX";
-  if (!mkdtemp(pattern)) return "";
-  const std::string folder = pattern;
-  const std::string command = std::string(SNOWLARK_GAME_PROGRAM) + " --headless --autoplay --runs 1 --seed " + std::to_string(seed) +
-                              " --data-dir " + folder + " --leaderboard none >/dev/null 2>&1";
-  std::string bytes;
-  if (std::system(command.c_str()) == 0) bytes = ReadBytes(folder + "/last.replay");
-  fs::remove_all(folder);
-  return bytes;
-}
+using testsupport::BotReplay;
 
 class ForgedReplayTest : public ::testing::TestWithParam<Backend> {
  protected:

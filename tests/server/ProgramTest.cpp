@@ -1,13 +1,18 @@
 // snowlark-server as an operator runs it: --help, a wrong flag, a database it cannot open, a
-// start on a free port, SIGTERM, and --audit.
+// start on a free port, SIGTERM, --audit, and two servers sharing one PostgreSQL.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <thread>
 
+#include "support/BotReplays.h"
 #include "support/ServerProcess.h"
+#include "support/ServerUnderTest.h"
 #include "support/StoreBackends.h"
 
 namespace {
@@ -64,6 +69,55 @@ TEST(ServerProgram, AnAddressInUseIsNamed) {
   std::string err;
   EXPECT_EQ(RunServerProgram({"--db", db.Setting(), "--port", std::to_string(port)}, nullptr, &err), 1);
   EXPECT_NE(err.find("cannot listen on 127.0.0.1:" + std::to_string(port)), std::string::npos) << err;
+}
+
+}  // namespace
+
+namespace {
+
+using testsupport::RunServerProgram;
+
+// Several stateless servers share one PostgreSQL: two start at once on a new database (one
+// migrates, the other waits for it), take runs side by side, and show the same boards.
+TEST(ServerPrograms, TwoServersShareOnePostgresDatabase) {
+  testsupport::TestDatabase db(testsupport::Backend::Postgres);
+  if (!db.Unavailable().empty()) GTEST_SKIP() << db.Unavailable();
+  std::vector<std::string> replays;
+  for (uint64_t seed : {21, 22, 23, 24, 25, 26}) replays.push_back(testsupport::BotReplay(seed));
+  char pattern[] = "/tmp/snowlark-two-XXXXXX";
+  ASSERT_TRUE(mkdtemp(pattern));
+  const std::string folder = pattern;
+  std::filesystem::create_directories(folder + "/a");
+  std::filesystem::create_directories(folder + "/b");
+  const std::vector<std::string> flags = {"--db", db.Setting(), "--port", "0", "--submit-rate", "0", "--verifiers", "2"};
+  testsupport::ServerProcess a(flags, folder + "/a");
+  testsupport::ServerProcess b(flags, folder + "/b");
+  const int portA = a.WaitForPort(), portB = b.WaitForPort();
+  ASSERT_GT(portA, 0) << a.Stderr();
+  ASSERT_GT(portB, 0) << b.Stderr();
+  std::vector<std::thread> senders;
+  std::atomic<int> stored{0};
+  for (std::size_t i = 0; i < replays.size(); ++i)
+    senders.emplace_back([&, i] {
+      httplib::Client client("127.0.0.1", i % 2 ? portB : portA);
+      client.set_read_timeout(30, 0);
+      auto result = client.Post("/api/runs", testsupport::SubmissionBody("shared-player-" + std::to_string(i % 3), "Lark", replays[i]),
+                                "application/json");
+      if (result && result->status == 201) ++stored;
+    });
+  for (std::thread& t : senders) t.join();
+  EXPECT_EQ(stored, 6);
+  httplib::Client clientA("127.0.0.1", portA), clientB("127.0.0.1", portB);
+  const auto boardA = clientA.Get("/api/boards/all"), boardB = clientB.Get("/api/boards/all");
+  ASSERT_TRUE(boardA && boardB);
+  EXPECT_EQ(boardA->body, boardB->body);
+  EXPECT_EQ(nlohmann::json::parse(boardA->body)["top"].size(), 3u);
+  EXPECT_EQ(a.Stop(SIGTERM), 0);
+  EXPECT_EQ(b.Stop(SIGTERM), 0);
+  std::string out;
+  EXPECT_EQ(RunServerProgram({"--db", db.Setting(), "--audit"}, &out, nullptr), 0) << out;
+  EXPECT_NE(out.find("\"runs\": 6"), std::string::npos) << out;
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
