@@ -1,5 +1,6 @@
 #include "sdk/leaderboard/online/PlayerIdentity.h"
 
+#include <filesystem>
 #include <random>
 
 #include "engine/app/Base64Url.h"
@@ -51,8 +52,13 @@ PlayerIdentity PlayerIdentity::LoadOrCreate(const std::string& dataPath) {
 }
 
 bool PlayerIdentity::Save(const std::string& dataPath) const {
-  return WriteStandInFile(PathIn(dataPath), nlohmann::json{{"playerId", playerId}, {"key", key}, {"name", name}, {"nameChosen", nameChosen}},
-                          "the leaderboard player file");
+  const bool written = WriteStandInFile(PathIn(dataPath), nlohmann::json{{"playerId", playerId}, {"key", key}, {"name", name}, {"nameChosen", nameChosen}},
+                                        "the leaderboard player file");
+  // The key is the player's proof of who they are: only their own user may read it.
+  std::error_code ec;
+  if (written) std::filesystem::permissions(PathIn(dataPath), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                            std::filesystem::perm_options::replace, ec);
+  return written;
 }
 
 }  // namespace sdk::leaderboard::online

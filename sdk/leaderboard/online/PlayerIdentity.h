@@ -1,7 +1,7 @@
 // Who this player is to the online leaderboard: a public id, a secret key that proves the id
 // is theirs (the server keeps only its digest), and the name they show. Made once, on first
 // use, from the system's random source, and kept in "leaderboard-player.json" in the app's
-// private data folder.
+// private data folder, readable by the player's own user only.
 #pragma once
 
 #include <string>

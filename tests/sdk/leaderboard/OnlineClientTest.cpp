@@ -174,6 +174,8 @@ TEST_F(OnlineClientTest, TheChosenNameLastsAndADamagedIdentityIsReplaced) {
     EXPECT_FALSE(client.Identity().nameChosen);
     client.ChooseName("Lark 4821");
   }
+  const auto permissions = fs::status(folder + "/leaderboard-player.json").permissions();
+  EXPECT_EQ(permissions & (fs::perms::group_all | fs::perms::others_all), fs::perms::none) << "the key is the player's alone";
   OnlineClient reopened(Settings(1));
   EXPECT_TRUE(reopened.Identity().nameChosen);
   EXPECT_EQ(reopened.Identity().name, "Lark 4821");
