@@ -4,11 +4,9 @@
 #include <httplib.h>
 #include <signal.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "support/BotReplays.h"
 #include "support/ServerProcess.h"
@@ -78,7 +76,8 @@ namespace {
 using testsupport::RunServerProgram;
 
 // Several stateless servers share one PostgreSQL: two start at once on a new database (one
-// migrates, the other waits for it), take runs side by side, and show the same boards.
+// migrates, the other waits for it), take runs in turn for the same players, and show the same
+// boards. (Many writers at once on one database are the store tests' and the load test's.)
 TEST(ServerPrograms, TwoServersShareOnePostgresDatabase) {
   testsupport::TestDatabase db(testsupport::Backend::Postgres);
   if (!db.Unavailable().empty()) GTEST_SKIP() << db.Unavailable();
@@ -95,17 +94,15 @@ TEST(ServerPrograms, TwoServersShareOnePostgresDatabase) {
   const int portA = a.WaitForPort(), portB = b.WaitForPort();
   ASSERT_GT(portA, 0) << a.Stderr();
   ASSERT_GT(portB, 0) << b.Stderr();
-  std::vector<std::thread> senders;
-  std::atomic<int> stored{0};
-  for (std::size_t i = 0; i < replays.size(); ++i)
-    senders.emplace_back([&, i] {
-      httplib::Client client("127.0.0.1", i % 2 ? portB : portA);
-      client.set_read_timeout(30, 0);
-      auto result = client.Post("/api/runs", testsupport::SubmissionBody("shared-player-" + std::to_string(i % 3), "Lark", replays[i]),
-                                "application/json");
-      if (result && result->status == 201) ++stored;
-    });
-  for (std::thread& t : senders) t.join();
+  // In turn, one server then the other, the same players on both.
+  int stored = 0;
+  for (std::size_t i = 0; i < replays.size(); ++i) {
+    httplib::Client client("127.0.0.1", i % 2 ? portB : portA);
+    client.set_read_timeout(30, 0);
+    auto result = client.Post("/api/runs", testsupport::SubmissionBody("shared-player-" + std::to_string(i % 3), "Lark", replays[i]),
+                              "application/json");
+    if (result && result->status == 201) ++stored;
+  }
   EXPECT_EQ(stored, 6);
   httplib::Client clientA("127.0.0.1", portA), clientB("127.0.0.1", portB);
   const auto boardA = clientA.Get("/api/boards/all"), boardB = clientB.Get("/api/boards/all");
