@@ -90,14 +90,18 @@ RankingView* BuildRanking(Transform* canvas) {
   for (int i = 0; i < RankingView::ROWS; ++i) {
     const float y = 225.0f - 54.0f * static_cast<float>(i);
     const std::string n = std::to_string(i + 1);
+    // The row's face, under its texts: a tap on it chooses the row.
+    view->_rowButtons[i] = MakeButton("Row" + n, panel, {CENTER, {0, y}, {640, 50}}, uipalette::Snow, "", 30);
     view->_rowRanks[i] = MakeLabel("Rank" + n, panel, {CENTER, {-280, y}, {80, 50}}, "", 34, uipalette::Navy, TextAlignment::MiddleRight);
     view->_rowNames[i] = MakeLabel("Name" + n, panel, {CENTER, {-20, y}, {400, 50}}, "", 34, uipalette::Navy, TextAlignment::MiddleLeft);
     view->_rowScores[i] = MakeLabel("Score" + n, panel, {CENTER, {235, y}, {170, 50}}, "", 34, uipalette::Navy, TextAlignment::MiddleRight);
   }
   view->_textStatus = MakeLabel("Status", panel, {CENTER, {0, 20}, {620, 200}}, "", 34, uipalette::Dusk);
   view->_textMine = MakeLabel("Mine", panel, {CENTER, {0, -325}, {640, 56}}, "", 34, uipalette::Accent);
-  view->_buttonName = MakeButton("NameButton", panel, {CENTER, {-150, -430}, {280, 100}}, uipalette::Ice, "NAME", 42);
-  view->_buttonBack = MakeButton("BackButton", panel, {CENTER, {150, -430}, {280, 100}}, uipalette::Accent, "BACK", 48);
+  view->_buttonWatch = MakeButton("WatchButton", panel, {CENTER, {-240, -430}, {150, 96}}, uipalette::Ice, "WATCH", 34);
+  view->_buttonRace = MakeButton("RaceButton", panel, {CENTER, {-80, -430}, {150, 96}}, uipalette::Ice, "RACE", 34);
+  view->_buttonName = MakeButton("NameButton", panel, {CENTER, {80, -430}, {150, 96}}, uipalette::Ice, "NAME", 34);
+  view->_buttonBack = MakeButton("BackButton", panel, {CENTER, {240, -430}, {150, 96}}, uipalette::Accent, "BACK", 34);
   return view;
 }
 

@@ -14,6 +14,8 @@
 #include "game/services/SoundIds.h"
 #include "game/ui/FadeManager.h"
 #include "game/ui/UIUtils.h"
+#include "game/replay/ReplayFormat.h"
+#include "game/services/ReplayLibrary.h"
 #include "game/services/SaveData.h"
 #include "sdk/leaderboard/OnlineLeaderboard.h"
 #include "sdk/rating/RatingPrompt.h"
@@ -167,6 +169,34 @@ void TitleScene::AboutListener::OnButtonClickPolicy() { OpenMakerPage(POLICY_PAG
 void TitleScene::OptionListener::OnButtonClickBack() { owner->OnOptionBack(); }
 void TitleScene::RankingListener::OnButtonClickBack() { owner->OnRankingBack(); }
 void TitleScene::RankingListener::OnButtonClickName() { owner->OnRankingName(); }
+void TitleScene::RankingListener::OnButtonClickWatch(const std::string& runPath) { owner->PlayRankedRun(runPath, RunKind::Watch); }
+void TitleScene::RankingListener::OnButtonClickRace(const std::string& runPath) { owner->PlayRankedRun(runPath, RunKind::Race); }
+
+void TitleScene::PlayRankedRun(const std::string& runPath, RunKind kind) {
+  if (_fetchingRun) return;
+  _fetchingRun = true;
+  if (_rankingView) _rankingView->ShowProblem("Fetching the run...");
+  sdk::leaderboard::OnlineLeaderboard::FetchRun(runPath, [this, kind, alive = std::weak_ptr<int>(_alive)](const sdk::leaderboard::RunDownload& run) {
+    if (!alive.lock()) return;
+    _fetchingRun = false;
+    if (!run.ok) {
+      if (_rankingView) _rankingView->ShowProblem(run.problem);
+      return;
+    }
+    ReplayReadResult read = ReplayFormat::Read(run.replay);
+    if (!read.Ok()) {
+      if (_rankingView) _rankingView->ShowProblem("This run cannot be played here: " + read.message);
+      return;
+    }
+    if (ReplayLibrary* library = ReplayLibrary::Instance()) {
+      RunRequest request;
+      request.kind = kind;
+      request.record = std::make_shared<const ReplayRecord>(std::move(read.record));
+      library->RequestRun(std::move(request));
+    }
+    JumpScene(GAME_SCENE_NAME);
+  });
+}
 void TitleScene::NameListener::OnNameChosen(const std::string& name) { owner->OnNameChosen(name); }
 
 void TitleScene::OnlineBoards::Fetch(sdk::leaderboard::BoardKind kind, std::function<void(const sdk::leaderboard::BoardView&)> done) {

@@ -2,10 +2,12 @@
 // run, and keeps the title model turning (the player can spin it by dragging off the menu).
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "game/replay/RunRequest.h"
 #include "game/ui/AboutView.h"
 #include "game/ui/NameView.h"
 #include "game/ui/OptionView.h"
@@ -65,6 +67,8 @@ class TitleScene : public engine::Component, public TitleView::IListener {
     TitleScene* owner = nullptr;
     void OnButtonClickBack() override;
     void OnButtonClickName() override;
+    void OnButtonClickWatch(const std::string& runPath) override;
+    void OnButtonClickRace(const std::string& runPath) override;
   };
   struct NameListener : NameView::IListener {
     TitleScene* owner = nullptr;
@@ -81,6 +85,8 @@ class TitleScene : public engine::Component, public TitleView::IListener {
   void OnRankingName();
   void OnNameChosen(const std::string& name);
   void ShowRanking();
+  // Fetches a ranked run and plays it: watched, or raced as the ghost of a new run.
+  void PlayRankedRun(const std::string& runPath, RunKind kind);
   void UpdateModel();
 
   engine::Routine CoStart();
@@ -95,6 +101,9 @@ class TitleScene : public engine::Component, public TitleView::IListener {
   bool _modelControl = false;
   float _modelRotate = MODEL_START_ANGLE;
   engine::Transform* _modelTransform = nullptr;
+  // Answers that arrive after the scene is gone find this expired.
+  std::shared_ptr<int> _alive = std::make_shared<int>(0);
+  bool _fetchingRun = false;  // a second tap while a run is on its way asks for nothing more
 };
 
 }  // namespace snowlark

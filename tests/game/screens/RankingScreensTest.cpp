@@ -10,8 +10,10 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "engine/app/Base64Url.h"
 #include "engine/app/HttpClient.h"
 #include "engine/core/Lifetime.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputState.h"
 #include "engine/runtime/Engine.h"
@@ -20,6 +22,8 @@
 #include "engine/ui/Text.h"
 #include "game/app/GameEnv.h"
 #include "game/app/GameSetup.h"
+#include "game/replay/ReplayFormat.h"
+#include "game/run/GameScene.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/services/SaveData.h"
 #include "game/ui/FadeManager.h"
@@ -46,6 +50,8 @@ void PrintTo(const ScreenSize& size, std::ostream* out) { *out << size.name; }
 
 Rect ScreenRectOf(const engine::Component& part) { return part.GetSceneObject().GetComponent<engine::ui::RectTransform>()->ScreenRect(); }
 
+constexpr uint64_t RUN_SEED = 77;
+
 // A leaderboard with a few rows, the player's among them.
 class BoardServer {
  public:
@@ -59,6 +65,16 @@ class BoardServer {
                        {"score", 25000 - i * 1730}, {"date", "2026-12-23T04:26:40Z"}, {"run", "/api/runs/" + std::to_string(i + 1)}});
       nlohmann::json around = nlohmann::json::array({top[6]});
       r.set_content(nlohmann::json{{"board", "all"}, {"period", ""}, {"top", top}, {"around", around}}.dump(), "application/json");
+    });
+    // Every row's run is the same short one: the seed says which it is.
+    _server.Get(R"(/api/runs/(\d+))", [](const httplib::Request&, httplib::Response& r) {
+      snowlark::ReplayRecord record;
+      record.seed = RUN_SEED;
+      record.score = 10;
+      record.steps = 100;
+      const std::string bytes = snowlark::ReplayFormat::Write(record);
+      r.set_content(nlohmann::json{{"run", 1}, {"name", "Ace"}, {"score", 10}, {"replay", engine::crypto::Base64UrlEncode(bytes)}}.dump(),
+                    "application/json");
     });
     port = _server.bind_to_any_port("127.0.0.1");
     _thread = std::thread([this] { _server.listen_after_bind(); });
@@ -222,6 +238,40 @@ TEST_P(RankingScreensTest, RankingAsksForANameOnceThenShowsTheBoardWithThePlayer
   TapOn(*title->_buttonRanking);
   ASSERT_TRUE(FramesUntil([ranking] { return ranking->IsVisible(); }, 2));
   EXPECT_FALSE(name->IsVisible());
+}
+
+// A row is chosen by a tap; WATCH then plays that run, RACE starts a run against it.
+TEST_P(RankingScreensTest, ARowChosenIsWatchedOrRaced) {
+  BoardServer server;
+  if (!StartGame("http://127.0.0.1:" + std::to_string(server.port))) GTEST_SKIP() << "no GL ES 3 context for offscreen drawing";
+  sdk::leaderboard::OnlineLeaderboard::ChooseName("Lark 4821");
+  for (snowlark::RunKind kind : {snowlark::RunKind::Watch, snowlark::RunKind::Race}) {
+    snowlark::TitleView* title = ToTitle();
+    ASSERT_NE(title, nullptr);
+    TapOn(*title->_buttonRanking);
+    auto* ranking = engine::FindFirstObjectByType<snowlark::RankingView>();
+    ASSERT_TRUE(FramesUntil([ranking] { return ranking->IsVisible() && ranking->_rowNames[2]->GetText() == "Lark 1203"; }, 5));
+    Settle();
+    EXPECT_FALSE(ranking->_buttonWatch->Enabled()) << "nothing to watch before a row is chosen";
+    TapOn(*ranking->_rowButtons[2]);
+    EXPECT_EQ(ranking->ChosenRow(), 2);
+    EXPECT_TRUE(ranking->_buttonWatch->Enabled());
+    if (kind == snowlark::RunKind::Watch) {
+      Frames(2);
+      const gltest::Image chosen = Shoot("ranking-row-chosen");
+      EXPECT_GT(screentest::ShareNear(chosen, ScreenRectOf(*ranking->_rowButtons[2]), screentest::ToRgb(uipalette::PaleBlue), 6), 0.5)
+          << "the chosen row is marked";
+    }
+    TapOn(kind == snowlark::RunKind::Watch ? *ranking->_buttonWatch : *ranking->_buttonRace);
+    snowlark::GameScene* run = nullptr;
+    ASSERT_TRUE(FramesUntil([&run] { return (run = engine::FindFirstObjectByType<snowlark::GameScene>()) != nullptr; }, 6));
+    EXPECT_EQ(run->Kind(), kind);
+    ASSERT_NE(run->PlayedRecord(), nullptr);
+    EXPECT_EQ(run->PlayedRecord()->seed, RUN_SEED);
+    // Back to the title for the next one.
+    engine::SceneManager::LoadScene("TitleScene", engine::LoadSceneMode::Single);
+    Frames(2);
+  }
 }
 
 TEST_P(RankingScreensTest, WithNoServerTheRankingSaysSoAndShowsTheBestOnTheDevice) {
