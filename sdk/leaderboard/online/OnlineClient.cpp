@@ -55,6 +55,8 @@ void OnlineClient::ChooseName(const std::string& name) {
 }
 
 void OnlineClient::SubmitRun(int32_t score, const std::string& replay) {
+  // The id the run is sent under must be the one the next start finds.
+  if (!_identity.saved) _identity.Save(_settings.dataPath);
   _queue.Push({score, replay});
   _nextAttempt = 0;  // a new run is worth an attempt now
   _retryDelay = 0;

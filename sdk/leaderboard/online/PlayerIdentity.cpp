@@ -41,23 +41,24 @@ PlayerIdentity PlayerIdentity::LoadOrCreate(const std::string& dataPath) {
       identity.key = j["key"];
       identity.name = j["name"];
       identity.nameChosen = j.value("nameChosen", false);
+      identity.saved = true;
       return identity;
     }
   }
   identity.playerId = RandomToken(12);
   identity.key = RandomToken(32);
   identity.name = SuggestName();
-  identity.Save(dataPath);
   return identity;
 }
 
-bool PlayerIdentity::Save(const std::string& dataPath) const {
+bool PlayerIdentity::Save(const std::string& dataPath) {
   const bool written = WriteStandInFile(PathIn(dataPath), nlohmann::json{{"playerId", playerId}, {"key", key}, {"name", name}, {"nameChosen", nameChosen}},
                                         "the leaderboard player file");
   // The key is the player's proof of who they are: only their own user may read it.
   std::error_code ec;
   if (written) std::filesystem::permissions(PathIn(dataPath), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                                             std::filesystem::perm_options::replace, ec);
+  saved = saved || written;
   return written;
 }
 

@@ -16,10 +16,12 @@ struct PlayerIdentity {
   std::string name;
   bool nameChosen = false;
 
-  // The identity in `dataPath`, or a new one (written there) when there is none or it was
-  // damaged (the damaged file is moved aside).
+  // The identity in `dataPath`, or a new one when there is none or it was damaged (the damaged
+  // file is moved aside). A new one is written only by Save: nothing is written until the
+  // player does something the server will remember (a run sent, a name chosen).
   static PlayerIdentity LoadOrCreate(const std::string& dataPath);
-  bool Save(const std::string& dataPath) const;
+  bool saved = false;  // it is in the data folder
+  bool Save(const std::string& dataPath);
   // "Lark " and four digits.
   static std::string SuggestName();
 };

@@ -172,6 +172,7 @@ TEST_F(OnlineClientTest, TheChosenNameLastsAndADamagedIdentityIsReplaced) {
   {
     OnlineClient client(Settings(1));
     EXPECT_FALSE(client.Identity().nameChosen);
+    EXPECT_FALSE(fs::exists(folder + "/leaderboard-player.json")) << "written before the player did anything";
     client.ChooseName("Lark 4821");
   }
   const auto permissions = fs::status(folder + "/leaderboard-player.json").permissions();
