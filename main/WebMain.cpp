@@ -198,6 +198,11 @@ std::string StateJson() {
   j["best"] = snowlark::SaveData::Instance().GetHighScore();
   j["bot_finished"] = game.bot && game.bot->Finished();
   j["fading"] = snowlark::FadeManager::Instance() && snowlark::FadeManager::Instance()->IsProgress();
+  if (game.scene) {
+    static constexpr const char* KINDS[] = {"play", "watch", "race", "check"};
+    j["run_kind"] = KINDS[static_cast<int>(game.scene->Kind())];
+    if (const auto& record = game.scene->PlayedRecord()) j["run_seed"] = std::to_string(record->seed);
+  }
   if (game.scene && game.scene->_player) {
     const snowlark::Player& player = *game.scene->_player;
     j["runner"] = {{"alive", player.IsAlive()}, {"left", player.IsLeft()}, {"moving", player.IsMoving()},
@@ -221,6 +226,10 @@ std::string StateJson() {
       j["ranking"] = {{"names", names}, {"mine", ranking->_textMine ? ranking->_textMine->GetText() : ""},
                       {"status", ranking->_textStatus ? ranking->_textStatus->GetText() : ""}};
       if (ranking->_buttonBack) buttons["ranking_back"] = rectOf(ranking->_buttonBack);
+      if (ranking->_rowButtons[0]) buttons["ranking_row_1"] = rectOf(ranking->_rowButtons[0]);
+      if (ranking->_buttonRace) buttons["ranking_race"] = rectOf(ranking->_buttonRace);
+      if (ranking->_buttonWatch) buttons["ranking_watch"] = rectOf(ranking->_buttonWatch);
+      j["ranking"]["chosen_row"] = ranking->ChosenRow();
     }
     j["buttons"] = buttons;
   }

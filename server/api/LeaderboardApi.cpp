@@ -177,7 +177,8 @@ void LeaderboardApi::GetRun(const httplib::Request& request, httplib::Response& 
   if (!run) return WriteError(response, 404, "no such run");
   WriteJson(response, 200,
             json{{"run", run->id}, {"player", run->playerId}, {"name", run->name}, {"score", run->score}, {"frames", run->frames},
-                 {"rules", run->rulesVersion}, {"date", UtcTimestamp(run->submittedAtMs)}, {"replay", engine::crypto::Base64UrlEncode(run->replay)}});
+                 {"rules", run->rulesVersion}, {"seed", std::to_string(run->seed)}, {"date", UtcTimestamp(run->submittedAtMs)},
+                 {"replay", engine::crypto::Base64UrlEncode(run->replay)}});
 }
 
 void LeaderboardApi::Health(const httplib::Request&, httplib::Response& response) {

@@ -79,6 +79,7 @@ TEST_P(ApiTest, ASubmissionIsRankedWithTheScoreThePlayBackGot) {
   EXPECT_EQ(engine::crypto::Base64UrlDecode(run["replay"].get<std::string>()), "score=1234");
   EXPECT_EQ(run["score"], 1234);
   EXPECT_EQ(run["name"], "Lark 4821");
+  EXPECT_EQ(run["seed"], "99");  // as the play-back found it, in decimal text (64 bits)
 }
 
 TEST_P(ApiTest, ARefusedReplayIsStoredNowhere) {

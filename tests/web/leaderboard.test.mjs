@@ -1,7 +1,7 @@
 // The online leaderboard in the page, against a snowlark-server the test starts on a free
 // loopback port (it serves the page too): a page where the bot plays a run submits its replay,
 // the server plays it back and ranks it, and a second page, opened by another player, finds it
-// under RANKING through real taps.
+// under RANKING through real taps and races it.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
@@ -78,7 +78,7 @@ test('a run played in the page is verified and ranked by the server', async () =
   assert.deepEqual(page.problems, []);
 });
 
-test('another player finds the run under RANKING, tapping through the name panel', async () => {
+test('another player finds the run under RANKING, tapping through the name panel, and races it', async () => {
   const leader = (await board()).top[0];
   const page = await newPage(second.context);
   await page.goto(url);
@@ -95,5 +95,15 @@ test('another player finds the run under RANKING, tapping through the name panel
   await page.waitForTimeout(800);
   const picture = await measureScreenshot(page, 'leaderboard-ranking', { accent: [247, 140, 58] });
   assert.ok(picture.share.accent > 0.01, 'the panel is drawn');
+
+  // The first row chosen, then RACE: a new run on the ranked run's seed.
+  await tapButton(page, 'ranking_row_1');
+  await waitForState(page, (s) => s.ranking && s.ranking.chosen_row === 0, 'the row chosen');
+  await tapButton(page, 'ranking_race');
+  const racing = await waitForState(page, (s) => s.run_kind === 'race', 'the race', 30000);
+  const ranked = await (await fetch(`${url}${leader.run.slice(1)}`)).json();
+  assert.ok(ranked.replay.length > 20, 'the ranked run has a replay');
+  assert.equal(racing.run_seed, ranked.seed, 'the race is run on the ranked run\'s seed');
+  await waitForState(page, (s) => s.moment === 'run', 'the race under way', 60000);
   assert.deepEqual(page.problems, []);
 });
