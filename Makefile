@@ -1,6 +1,6 @@
 # The two commands a fresh Debian 12 machine needs: `make play` and `make test`.
 # WERROR=ON (CI sets it) makes every compiler warning an error.
-.PHONY: play test test-tsan test-web check check-replays deps build-debug build-release build-tsan web serve bench clean
+.PHONY: play test test-tsan test-web check check-replays deps build-debug build-release build-tsan build-server server-load web serve bench clean
 
 WERROR ?= OFF
 CONFIGURE_FLAGS = -DSNOWLARK_WERROR=$(WERROR)
@@ -21,15 +21,27 @@ web: deps
 	cmake --preset web >/dev/null
 	cmake --build --preset web
 
-# Serves the page on this machine's network, for a phone on the same Wi-Fi: make serve PORT=8080
-serve: web
-	node web/tools/serve.mjs build/web/www --port $(or $(PORT),8080)
+# snowlark-server alone (the leaderboard and the page's files), from the release preset.
+build-server: deps
+	cmake --preset release $(CONFIGURE_FLAGS) >/dev/null
+	cmake --build --preset release --target snowlark-server
+
+# The leaderboard server under load with each database: thousands of real replays from many
+# clients, saturation, a SIGKILL mid-load (CI runs scripts/server-load.sh --short).
+server-load: build-release
+	bash scripts/server-load.sh build/release
+
+# The page and the leaderboard on this machine's network, for a phone on the same Wi-Fi:
+# make serve PORT=8080 (the board is kept in build/serve/leaderboard.db).
+serve: web build-server
+	mkdir -p build/serve
+	./build/release/server/snowlark-server --www build/web/www --host 0.0.0.0 --port $(or $(PORT),8080) --db build/serve/leaderboard.db
 
 # Playing needs the program and its generated assets (sounds, music, text atlas), nothing else:
 # no test or benchmark packages, no tests or benchmarks built. The presets turn them back on.
 play:
 	@bash scripts/install-deps.sh play
-	cmake --preset release $(CONFIGURE_FLAGS) -DSNOWLARK_TESTS=OFF -DSNOWLARK_BENCH=OFF >/dev/null
+	cmake --preset release $(CONFIGURE_FLAGS) -DSNOWLARK_TESTS=OFF -DSNOWLARK_BENCH=OFF -DSNOWLARK_SERVER=OFF >/dev/null
 	cmake --build --preset release --target snowlark snowlark_assets
 	./build/release/snowlark $(ARGS)
 

@@ -29,6 +29,9 @@ set(SNOWLARK_AD_UNIT_INTERSTITIAL_ID "ca-app-pub-3940256099942544/1033173712" CA
 # Google Play Games leaderboard of best scores, and the Flurry analytics key (20 upper-case
 # letters and digits).
 set(SNOWLARK_LEADERBOARD_ID "CgkIsnowlarkEAIQAQ" CACHE STRING "Leaderboard id of the best scores")
+# The online leaderboard (snowlark-server) the desktop submits to, e.g. http://lark.example:8080;
+# empty: none unless --leaderboard names one. The page always uses its own origin unless told.
+set(SNOWLARK_LEADERBOARD_SERVER "" CACHE STRING "Address of the online leaderboard server for the desktop")
 set(SNOWLARK_FLURRY_API_KEY "Q7M2K9X4T1B8N5V3R6C0" CACHE STRING "Flurry analytics API key")
 # The store page the rating prompt opens.
 set(SNOWLARK_STORE_PAGE_URL "https://play.google.com/store/apps/details?id=jp.quillmoth.snowlark" CACHE STRING "Store page of the game")

@@ -45,6 +45,10 @@
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/platform/web/WebStorage.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "OnlineSetup.h"
 #include "game/app/GameSetup.h"
 #include "game/app/ProgramOptions.h"
 #include "game/replay/ReplayFormat.h"
@@ -63,6 +67,8 @@
 #include "game/ui/FadeManager.h"
 #include "game/ui/ResultView.h"
 #include "game/ui/SaveNotice.h"
+#include "game/ui/NameView.h"
+#include "game/ui/RankingView.h"
 #include "game/ui/TitleView.h"
 
 // The address's fragment ("#run=..."), without the "#".
@@ -77,7 +83,7 @@ namespace {
 
 // The flags that mean something in a page; the others (windows, files, headless) do not.
 // ?language= is the page's longer name for ?lang=.
-constexpr std::array<const char*, 6> PAGE_FLAGS = {"--autoplay", "--seed", "--runs", "--lang", "--language", "--frames"};
+constexpr std::array<const char*, 7> PAGE_FLAGS = {"--autoplay", "--seed", "--runs", "--lang", "--language", "--frames", "--leaderboard"};
 // Frame figures are medians of the most recent frames: constant space however long the page runs.
 constexpr std::size_t RECENT_FRAMES = 2048;
 
@@ -134,6 +140,8 @@ struct WebGame {
     if (scene && scene->_resultView && scene->_resultView->IsVisible()) return "result";
     if (scene) return "game";
     if (title && title->IsVisible()) return "title";
+    if (const auto* ranking = engine::FindFirstObjectByType<snowlark::RankingView>(); ranking && ranking->IsVisible()) return "ranking";
+    if (const auto* name = engine::FindFirstObjectByType<snowlark::NameView>(); name && name->IsVisible()) return "name";
     return "logo";
   }
 };
@@ -283,13 +291,15 @@ std::string StateJson() {
   j["fading"] = snowlark::FadeManager::Instance() && snowlark::FadeManager::Instance()->IsProgress();
   j["paused"] = game.scene && game.scene->_pauseView && game.scene->_pauseView->IsVisible();
   j["language"] = engine::LanguageCode(game.platform->Language());
+  static constexpr const char* KINDS[] = {"play", "watch", "race", "check"};
   if (game.scene) {
     const snowlark::GameScene& run = *game.scene;
-    const char* kinds[] = {"play", "watch", "race", "check"};
     char hash[24];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(run.StateHash()));
-    j["run"] = {{"kind", kinds[static_cast<int>(run.Kind())]}, {"steps", run.RunSteps()}, {"score", run.ScoreTenths()},
+    j["run"] = {{"kind", KINDS[static_cast<int>(run.Kind())]}, {"steps", run.RunSteps()}, {"score", run.ScoreTenths()},
                 {"over", run.RunOver()}, {"hash", hash}};
+    j["run_kind"] = KINDS[static_cast<int>(run.Kind())];
+    if (const auto& record = run.PlayedRecord()) j["run_seed"] = std::to_string(record->seed);
     nlohmann::ordered_json buttons;
     if (run._watchView && run._watchView->IsVisible()) {
       buttons["speed1"] = CssRect(run._watchView->_buttonSpeed[0], *game.platform);
@@ -313,6 +323,31 @@ std::string StateJson() {
     const snowlark::Player& player = *game.scene->_player;
     j["runner"] = {{"alive", player.IsAlive()}, {"left", player.IsLeft()}, {"moving", player.IsMoving()},
                    {"x", player.GetTransform().Position().x}};
+  }
+  // The title's buttons a test taps, where they are now (screen pixels, origin bottom-left), and
+  // what the ranking shows.
+  if (game.title) {
+    auto rectOf = [](const engine::Component* part) {
+      const engine::Rect r = part->GetSceneObject().GetComponent<engine::ui::RectTransform>()->ScreenRect();
+      return nlohmann::json::array({r.x, r.y, r.width, r.height});
+    };
+    nlohmann::ordered_json buttons = j.contains("buttons") ? j["buttons"] : nlohmann::ordered_json::object();
+    if (game.title->IsVisible() && game.title->_buttonRanking) buttons["ranking"] = rectOf(game.title->_buttonRanking);
+    if (const auto* name = engine::FindFirstObjectByType<snowlark::NameView>(); name && name->IsVisible() && name->_buttonOk)
+      buttons["name_ok"] = rectOf(name->_buttonOk);
+    if (const auto* ranking = engine::FindFirstObjectByType<snowlark::RankingView>(); ranking && ranking->IsVisible()) {
+      nlohmann::json names = nlohmann::json::array();
+      for (const engine::ui::Text* row : ranking->_rowNames)
+        if (row && !row->GetText().empty()) names.push_back(row->GetText());
+      j["ranking"] = {{"names", names}, {"mine", ranking->_textMine ? ranking->_textMine->GetText() : ""},
+                      {"status", ranking->_textStatus ? ranking->_textStatus->GetText() : ""}};
+      if (ranking->_buttonBack) buttons["ranking_back"] = rectOf(ranking->_buttonBack);
+      if (ranking->_rowButtons[0]) buttons["ranking_row_1"] = rectOf(ranking->_rowButtons[0]);
+      if (ranking->_buttonRace) buttons["ranking_race"] = rectOf(ranking->_buttonRace);
+      if (ranking->_buttonWatch) buttons["ranking_watch"] = rectOf(ranking->_buttonWatch);
+      j["ranking"]["chosen_row"] = ranking->ChosenRow();
+    }
+    j["buttons"] = buttons;
   }
   const engine::FrameTimings& timings = game.engine->Timings();
   if (timings.enabled) j["frame_timing_ms"] = {{"update", timings.updateSeconds * 1000.0}, {"render", timings.renderSeconds * 1000.0}};
@@ -366,7 +401,7 @@ int main() {
   for (const std::string& arg : args) {
     if (arg.rfind("--", 0) != 0) continue;
     if (std::find(PAGE_FLAGS.begin(), PAGE_FLAGS.end(), arg) == PAGE_FLAGS.end()) {
-      engine::web::ShowFailure("the page does not take ?" + arg.substr(2) + " (it takes autoplay, seed, runs, lang or language, frames and speed)");
+      engine::web::ShowFailure("the page does not take ?" + arg.substr(2) + " (it takes autoplay, seed, runs, lang or language, frames, speed and leaderboard)");
       return 2;
     }
   }
@@ -405,6 +440,7 @@ int main() {
     std::string clipsError;
     game.madeClips = engine::web::WebMadeClips::Start(game.platform->AssetsPath(), &clipsError);
     if (!game.madeClips) std::fprintf(stderr, "snowlark: no music or sounds: %s\n", clipsError.c_str());
+    snowlark::ConfigureOnlineLeaderboard(game.options, game.platform->PersistentDataPath(), true);
     const snowlark::GameLaunch launch = game.options.autoplay ? snowlark::GameLaunch{} : LaunchFromLink();
     snowlark::InstallGame(*game.engine, launch);
     // Another tab's new best shows here too.

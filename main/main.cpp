@@ -16,6 +16,7 @@
 #include "DataFolder.h"
 #include "DesktopModule.h"
 #include "GameLoop.h"
+#include "OnlineSetup.h"
 #include "PlatformServices.h"
 #include "RendererWarmUp.h"
 #include "ReplayCommand.h"
@@ -120,6 +121,7 @@ int RunHeadless(const snowlark::ProgramOptions& options, const std::string& asse
   snowlark::StepStandInsWithTheFrames(true);
   engine::Engine engine(platform);
   if (options.seed) engine.GetRandom().Seed(*options.seed);
+  snowlark::ConfigureOnlineLeaderboard(options, config.dataPath, false);
   snowlark::InstallGame(engine, launch);
   snowlark::LoopSetup setup{&options, "headless", demoShots, PROCESS_START, stuckBotGameSeconds, snowlark::FirstScenes(launch), {}};
   return Finish(options, snowlark::RunGameLoop(engine, nullptr, setup));
@@ -170,6 +172,7 @@ std::optional<int> RunDesktop(const snowlark::ProgramOptions& options, const std
     std::string audioError;
     if (!screen->OpenAudio(engine.Audio(), &audioError)) std::fprintf(stderr, "snowlark: no sound: %s; playing silently\n", audioError.c_str());
   }
+  snowlark::ConfigureOnlineLeaderboard(options, sdl.dataPath, false);
   snowlark::InstallGame(engine, launch);
   snowlark::LoopSetup setup{&options, offscreen ? "offscreen" : "window", demoShots, PROCESS_START, stuckBotGameSeconds, snowlark::FirstScenes(launch), {}};
   snowlark::RunReport report = snowlark::RunGameLoop(engine, screen.get(), setup);

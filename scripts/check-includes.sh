@@ -10,6 +10,8 @@
 #   - the program (main/) loads the desktop backend at run time and links no SDL or GL: of
 #     engine/platform/sdl/ it includes only the module's seam (SdlScreenBackend.h and
 #     SdlPlatformOptions.h), and those include no SDL or GL header nor the rest of the backend.
+#   - server/ (snowlark-server) sits above the game: nothing but the server itself, its tests
+#     (tests/server/) and its benchmarks (bench/server/) includes it.
 # Only direct includes are read: a backend header that includes SDL may itself be included.
 #
 # Usage: scripts/check-includes.sh [ROOT]   (ROOT defaults to the repository)
@@ -20,7 +22,7 @@ root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 cd "$root"
 
 folders=()
-for d in engine game sdk main tests bench fuzz tools; do
+for d in engine game sdk main server tests bench fuzz tools; do
   [ -d "$d" ] && folders+=("$d")
 done
 
@@ -44,6 +46,10 @@ while IFS= read -r hit; do
 
   if [[ "$file" == engine/* && "$header" =~ ^(game|sdk)/ ]]; then
     fail "$file" "$line" "the engine includes the game or the sdk stand-ins: $header"
+  fi
+
+  if [[ "$header" == server/* && ! ( "$file" == server/* || "$file" == tests/server/* || "$file" == bench/server/* ) ]]; then
+    fail "$file" "$line" "only the server and its tests include the server: $header"
   fi
 
   if [[ "$file" == engine/core/* && "$quote" == '"' && "$header" == */* && "$header" != engine/core/* ]]; then

@@ -9,7 +9,7 @@ set_name="${1:-all}"
 # The program, its asset tools (Ogg Vorbis, the fonts of the text atlas) and its libraries.
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libssl-dev nlohmann-json3-dev libstb-dev
+  libssl-dev nlohmann-json3-dev libstb-dev libcpp-httplib-dev
   libsdl2-dev libvorbis-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   fonts-dejavu-core fonts-noto-cjk
 )
@@ -19,8 +19,10 @@ case "$set_name" in
   # the check of its module and scripts) and its tests (chromium); zopfli: zopflipng packs the
   # page's text atlas and icons smaller, without changing a pixel (pngquant: the icons' palette, when
   # they are drawn again); the window tests' private X display and its real input events (xvfb,
-  # xdotool).
-  all) packages+=(clang-14 libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev emscripten binaryen node-acorn chromium brotli zopfli pngquant xvfb xdotool) ;;
+  # xdotool); snowlark-server: SQLite, PostgreSQL's client library, Unicode's character database
+  # for player names; its tests start a PostgreSQL server of their own.
+  all) packages+=(clang-14 libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev emscripten binaryen node-acorn chromium brotli zopfli pngquant xvfb xdotool
+                  libsqlite3-dev libpq-dev unicode-data postgresql) ;;
   *)
     echo "snowlark: install-deps.sh takes \"play\" or \"all\", not \"$set_name\"" >&2
     exit 2

@@ -14,6 +14,7 @@
 #include "game/services/SimpleTouchManager.h"
 #include "game/ui/FadeManager.h"
 #include "game/ui/ViewController.h"
+#include "sdk/leaderboard/OnlineLeaderboard.h"
 
 namespace snowlark {
 
@@ -61,6 +62,8 @@ void AppDelegate::Update() {
   if (SimpleSoundManager* sound = SimpleSoundManager::Instance()) sound->ManagedUpdate();
   if (FadeManager* fade = FadeManager::Instance()) fade->ManagedUpdate();
   ViewController::Instance().ManagedUpdate();
+  // Last, and on every scene: the online leaderboard's answers, and its queued runs sent.
+  sdk::leaderboard::OnlineLeaderboard::Update();
 }
 
 }  // namespace snowlark

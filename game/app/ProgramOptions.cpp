@@ -82,6 +82,7 @@ std::string ProgramUsage() {
          "  --ads MODE            the stand-in ads network: fill (default), nofill, slow or never\n"
          "  --screenshot F:FILE   write frame F as a PNG to FILE (may be given more than once)\n"
          "  --report FILE         write a JSON summary: runs, best, frame rate, start-up time, ...\n"
+         "  --leaderboard URL     the online leaderboard, e.g. http://192.168.1.20:8080 (\"none\": offline)\n"
          "  --replay FILE         a run's replay (last.replay in the data folder, say; or a shared\n"
          "                        link): with --headless play it and print its score, else watch it\n"
          "  --verify              with --replay --headless: exit 0 only when the replay comes to\n"
@@ -161,6 +162,10 @@ ParseResult ParseProgramOptions(const std::vector<std::string>& args) {
     } else if (flag == "--platform") {
       if (!value(o.platform) || (o.platform != "android" && o.platform != "desktop"))
         return fail("--platform needs android or desktop");
+    } else if (flag == "--leaderboard") {
+      if (!value(v) || (v != "none" && !(v.starts_with("http://") && v.size() > 7 && v.back() != '/')))
+        return fail("--leaderboard needs an address like http://host:8080 (no path), or none");
+      o.leaderboard = v == "none" ? "" : v;
     } else if (flag == "--ads") {
       if (!value(o.ads) || (o.ads != "fill" && o.ads != "nofill" && o.ads != "slow" && o.ads != "never"))
         return fail("--ads needs fill, nofill, slow or never");

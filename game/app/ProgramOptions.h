@@ -45,6 +45,8 @@ struct ProgramOptions {
   std::string replayFile;    // --replay: a replay to play (headless) or watch
   bool verify = false;       // --verify: the replay must come to exactly what it records
   bool checkReplays = false;  // --check-replays: every run's replay is read back and verified
+  // The online leaderboard's address; unset: the build's setting (often none), "" for none.
+  std::optional<std::string> leaderboard;
 };
 
 struct ParseResult {

@@ -1,6 +1,7 @@
 #include "game/run/GameScene.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/core/Lifetime.h"
 #include "engine/core/Log.h"
@@ -30,6 +31,7 @@
 #include "game/ui/UIUtils.h"
 #include "engine/BuildSettings.h"
 #include "sdk/leaderboard/Leaderboard.h"
+#include "sdk/leaderboard/OnlineLeaderboard.h"
 #include "sdk/rating/RatingPrompt.h"
 
 namespace snowlark {
@@ -242,10 +244,20 @@ engine::Routine GameScene::CoGameResult() {
   // The run's replay: the last, and the best when it is a new best.
   _playedRecord = MakeRecord();
   if (ReplayLibrary* library = ReplayLibrary::Instance()) library->KeepRun(_playedRecord, isNewScore);
+  const std::shared_ptr<const ReplayRecord>& record = _playedRecord;
   GameEnv::ClearGame(realScore, isNewScore);
   sdk::rating::RatingPrompt::IncrementCustomEventCount();
   // The best score, not this run's, whenever this run is not a new best.
   sdk::leaderboard::Leaderboard::SubmitScore(static_cast<int64_t>(highScore), engine::build::LeaderboardId);
+  // A new best of the player's own goes to the online leaderboard as its replay, which the
+  // server plays back before it ranks it: queued at once, sent without waiting.
+  if (isNewScore && record && (_kind == RunKind::Play || _kind == RunKind::Race)) {
+    try {
+      sdk::leaderboard::OnlineLeaderboard::SubmitRun(realScore, ReplayFormat::Write(*record));
+    } catch (const std::invalid_argument& e) {
+      engine::LogError(std::string("the run's replay could not be written for the leaderboard: ") + e.what());
+    }
+  }
   co_await engine::WaitForSeconds{1.0f};
   if (_ghostView) _ghostView->Hide();  // the race's line gives way to the result
   if (_resultView) {

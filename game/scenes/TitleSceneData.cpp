@@ -15,6 +15,8 @@
 #include "game/ui/AboutView.h"
 #include "game/ui/MasterCanvas.h"
 #include "game/ui/ReplaysView.h"
+#include "game/ui/NameView.h"
+#include "game/ui/RankingView.h"
 #include "game/ui/TitleScene.h"
 #include "game/ui/TitleView.h"
 
@@ -100,6 +102,46 @@ AboutView* BuildAbout(Transform* canvas) {
   view->_buttonBack = MakeButton("BackButton", panel, {CENTER, {0, -290}, {440, 110}}, uipalette::Accent, "BACK", 52);
   return view;
 }
+// The online boards: three tabs, ten rows of rank, name and distance, the player's own row,
+// and a line for what is going on (loading, offline, nobody yet).
+RankingView* BuildRanking(Transform* canvas) {
+  engine::ui::RectTransform* host = MakeSafeAreaRect("RankingView", canvas);
+  engine::SceneObject* element = MakeElement("Ranking", CATEGORY, &host->GetTransform(), PanelShow(), PanelHide());
+  Transform* panel = MakePanel("Panel", &element->GetTransform(), {CENTER, {0, 20}, {700, 1060}}, "RANKING");
+  auto* view = host->GetSceneObject().AddComponent<RankingView>();
+  view->_buttonAll = MakeButton("AllButton", panel, {CENTER, {-218, 320}, {210, 84}}, uipalette::Accent, "ALL TIME", 34);
+  view->_buttonWeek = MakeButton("WeekButton", panel, {CENTER, {0, 320}, {210, 84}}, uipalette::Ice, "WEEK", 34);
+  view->_buttonDay = MakeButton("DayButton", panel, {CENTER, {218, 320}, {210, 84}}, uipalette::Ice, "TODAY", 34);
+  using engine::ui::TextAlignment;
+  for (int i = 0; i < RankingView::ROWS; ++i) {
+    const float y = 225.0f - 54.0f * static_cast<float>(i);
+    const std::string n = std::to_string(i + 1);
+    // The row's face, under its texts: a tap on it chooses the row.
+    view->_rowButtons[i] = MakeButton("Row" + n, panel, {CENTER, {0, y}, {640, 50}}, uipalette::Snow, "", 30);
+    view->_rowRanks[i] = MakeLabel("Rank" + n, panel, {CENTER, {-280, y}, {80, 50}}, "", 34, uipalette::Navy, TextAlignment::MiddleRight);
+    view->_rowNames[i] = MakeLabel("Name" + n, panel, {CENTER, {-20, y}, {400, 50}}, "", 34, uipalette::Navy, TextAlignment::MiddleLeft);
+    view->_rowScores[i] = MakeLabel("Score" + n, panel, {CENTER, {235, y}, {170, 50}}, "", 34, uipalette::Navy, TextAlignment::MiddleRight);
+  }
+  view->_textStatus = MakeLabel("Status", panel, {CENTER, {0, 20}, {620, 200}}, "", 34, uipalette::Dusk);
+  view->_textMine = MakeLabel("Mine", panel, {CENTER, {0, -325}, {640, 56}}, "", 34, uipalette::Accent);
+  view->_buttonWatch = MakeButton("WatchButton", panel, {CENTER, {-240, -430}, {150, 96}}, uipalette::Ice, "WATCH", 34);
+  view->_buttonRace = MakeButton("RaceButton", panel, {CENTER, {-80, -430}, {150, 96}}, uipalette::Ice, "RACE", 34);
+  view->_buttonName = MakeButton("NameButton", panel, {CENTER, {80, -430}, {150, 96}}, uipalette::Ice, "NAME", 34);
+  view->_buttonBack = MakeButton("BackButton", panel, {CENTER, {240, -430}, {150, 96}}, uipalette::Accent, "BACK", 34);
+  return view;
+}
+
+NameView* BuildName(Transform* canvas) {
+  engine::ui::RectTransform* host = MakeSafeAreaRect("NameView", canvas);
+  engine::SceneObject* element = MakeElement("Name", CATEGORY, &host->GetTransform(), PanelShow(), PanelHide());
+  Transform* panel = MakePanel("Panel", &element->GetTransform(), {CENTER, {0, 60}, {620, 660}}, "YOUR NAME");
+  MakeLabel("Hint", panel, {CENTER, {0, 120}, {560, 90}}, "Shown beside your runs\non the online boards", 34, uipalette::Dusk);
+  auto* view = host->GetSceneObject().AddComponent<NameView>();
+  view->_textName = MakeLabel("Name", panel, {CENTER, {0, 15}, {560, 90}}, "", 64, uipalette::Navy);
+  view->_buttonAnother = MakeButton("AnotherButton", panel, {CENTER, {0, -105}, {440, 100}}, uipalette::Ice, "ANOTHER", 42);
+  view->_buttonOk = MakeButton("OkButton", panel, {CENTER, {0, -230}, {440, 110}}, uipalette::Accent, "OK", 52);
+  return view;
+}
 }  // namespace
 
 void BuildTitleScene(engine::Scene&) {
@@ -112,12 +154,16 @@ void BuildTitleScene(engine::Scene&) {
   AboutView* about = BuildAbout(root);
   OptionView* option = BuildOptionPanel(root, sdk::ads::AdSize::Banner());
   ReplaysView* replays = BuildReplays(root);
+  RankingView* ranking = BuildRanking(root);
+  NameView* name = BuildName(root);
 
   auto* controller = engine::SceneObject::Create("TitleScene")->AddComponent<TitleScene>();
   controller->_titleView = title;
   controller->_aboutView = about;
   controller->_optionView = option;
   controller->_replaysView = replays;
+  controller->_rankingView = ranking;
+  controller->_nameView = name;
   controller->_model = model;
 }
 

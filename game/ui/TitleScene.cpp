@@ -15,6 +15,10 @@
 #include "game/services/SoundIds.h"
 #include "game/ui/FadeManager.h"
 #include "game/ui/UIUtils.h"
+#include "game/replay/ReplayFormat.h"
+#include "game/services/ReplayLibrary.h"
+#include "game/services/SaveData.h"
+#include "sdk/leaderboard/OnlineLeaderboard.h"
 #include "sdk/rating/RatingPrompt.h"
 
 namespace snowlark {
@@ -33,10 +37,14 @@ void TitleScene::Start() {
   _aboutListener.owner = this;
   _optionListener.owner = this;
   _replaysListener.owner = this;
+  _rankingListener.owner = this;
+  _nameListener.owner = this;
   if (_titleView) _titleView->Init(this);
   if (_replaysView) _replaysView->Init(&_replaysListener);
   if (_aboutView) _aboutView->Init(&_aboutListener);
   if (_optionView) _optionView->Init(&_optionListener);
+  if (_rankingView) _rankingView->Init(&_rankingListener, &_onlineBoards, [] { return SaveData::Instance().GetHighScore(); });
+  if (_nameView) _nameView->Init(&_nameListener, [] { return sdk::leaderboard::OnlineLeaderboard::SuggestName(); });
   if (AdManager* ads = AdManager::Instance()) {
     ads->LoadBanner();
     ads->ShowBanner();
@@ -106,8 +114,40 @@ void TitleScene::OnButtonClickOption() {
   if (_optionView) _optionView->Show();
 }
 
-// The ranking button only answers with its sound.
-void TitleScene::OnButtonClickRanking() {}
+// The ranking: the online boards, after the player has picked the name they show there.
+void TitleScene::OnButtonClickRanking() {
+  if (_titleView) _titleView->Hide();
+  if (!sdk::leaderboard::OnlineLeaderboard::NameChosen() && sdk::leaderboard::OnlineLeaderboard::Enabled() && _nameView) {
+    _nameView->Offer(sdk::leaderboard::OnlineLeaderboard::PlayerName());
+    _nameView->Show();
+    return;
+  }
+  ShowRanking();
+}
+
+void TitleScene::ShowRanking() {
+  if (!_rankingView) return;
+  _rankingView->Show();
+  _rankingView->SelectBoard(_rankingView->SelectedBoard());
+}
+
+void TitleScene::OnRankingBack() {
+  if (_titleView) _titleView->Show();
+  if (_rankingView) _rankingView->Hide();
+}
+
+void TitleScene::OnRankingName() {
+  if (_rankingView) _rankingView->Hide();
+  if (!_nameView) return;
+  _nameView->Offer(sdk::leaderboard::OnlineLeaderboard::PlayerName());
+  _nameView->Show();
+}
+
+void TitleScene::OnNameChosen(const std::string& name) {
+  sdk::leaderboard::OnlineLeaderboard::ChooseName(name);
+  if (_nameView) _nameView->Hide();
+  ShowRanking();
+}
 
 void TitleScene::OnButtonClickAbout() {
   if (_titleView) _titleView->Hide();
@@ -160,6 +200,41 @@ void TitleScene::ReplaysListener::OnButtonClickWatchBest() {
 }
 void TitleScene::ReplaysListener::OnButtonClickRaceBest() {
   if (const ReplayLibrary* library = ReplayLibrary::Instance()) owner->StartRecordedRun(RunKind::Race, library->Best());
+}
+void TitleScene::RankingListener::OnButtonClickBack() { owner->OnRankingBack(); }
+void TitleScene::RankingListener::OnButtonClickName() { owner->OnRankingName(); }
+void TitleScene::RankingListener::OnButtonClickWatch(const std::string& runPath) { owner->PlayRankedRun(runPath, RunKind::Watch); }
+void TitleScene::RankingListener::OnButtonClickRace(const std::string& runPath) { owner->PlayRankedRun(runPath, RunKind::Race); }
+
+void TitleScene::PlayRankedRun(const std::string& runPath, RunKind kind) {
+  if (_fetchingRun) return;
+  _fetchingRun = true;
+  if (_rankingView) _rankingView->ShowProblem("Fetching the run...");
+  sdk::leaderboard::OnlineLeaderboard::FetchRun(runPath, [this, kind, alive = std::weak_ptr<int>(_alive)](const sdk::leaderboard::RunDownload& run) {
+    if (!alive.lock()) return;
+    _fetchingRun = false;
+    if (!run.ok) {
+      if (_rankingView) _rankingView->ShowProblem(run.problem);
+      return;
+    }
+    ReplayReadResult read = ReplayFormat::Read(run.replay);
+    if (!read.Ok()) {
+      if (_rankingView) _rankingView->ShowProblem("This run cannot be played here: " + read.message);
+      return;
+    }
+    if (ReplayLibrary* library = ReplayLibrary::Instance()) {
+      RunRequest request;
+      request.kind = kind;
+      request.record = std::make_shared<const ReplayRecord>(std::move(read.record));
+      library->RequestRun(std::move(request));
+    }
+    JumpScene(GAME_SCENE_NAME);
+  });
+}
+void TitleScene::NameListener::OnNameChosen(const std::string& name) { owner->OnNameChosen(name); }
+
+void TitleScene::OnlineBoards::Fetch(sdk::leaderboard::BoardKind kind, std::function<void(const sdk::leaderboard::BoardView&)> done) {
+  sdk::leaderboard::OnlineLeaderboard::FetchBoard(kind, std::move(done));
 }
 
 }  // namespace snowlark

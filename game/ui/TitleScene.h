@@ -2,14 +2,17 @@
 // run, and keeps the title model turning (the player can spin it by dragging off the menu).
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "game/replay/RunRequest.h"
 #include "game/ui/AboutView.h"
+#include "game/ui/NameView.h"
 #include "game/ui/OptionView.h"
 #include "game/ui/ReplaysView.h"
+#include "game/ui/RankingView.h"
 #include "game/ui/TitleView.h"
 
 namespace engine {
@@ -31,6 +34,8 @@ class TitleScene : public engine::Component, public TitleView::IListener {
   AboutView* _aboutView = nullptr;
   OptionView* _optionView = nullptr;
   ReplaysView* _replaysView = nullptr;
+  RankingView* _rankingView = nullptr;
+  NameView* _nameView = nullptr;
   engine::SceneObject* _model = nullptr;
 
   // Fades out, loads `name` in place of this scene, fades back in.
@@ -67,6 +72,20 @@ class TitleScene : public engine::Component, public TitleView::IListener {
     void OnButtonClickWatchLast() override;
     void OnButtonClickWatchBest() override;
     void OnButtonClickRaceBest() override;
+  struct RankingListener : RankingView::IListener {
+    TitleScene* owner = nullptr;
+    void OnButtonClickBack() override;
+    void OnButtonClickName() override;
+    void OnButtonClickWatch(const std::string& runPath) override;
+    void OnButtonClickRace(const std::string& runPath) override;
+  };
+  struct NameListener : NameView::IListener {
+    TitleScene* owner = nullptr;
+    void OnNameChosen(const std::string& name) override;
+  };
+  // The boards of the online leaderboard.
+  struct OnlineBoards : RankingView::IBoardSource {
+    void Fetch(sdk::leaderboard::BoardKind kind, std::function<void(const sdk::leaderboard::BoardView&)> done) override;
   };
 
   void OnAboutBack();
@@ -74,6 +93,12 @@ class TitleScene : public engine::Component, public TitleView::IListener {
   void OnReplaysBack();
   // Plays `kind` of `record` in the run scene (nothing when there is none).
   void StartRecordedRun(RunKind kind, std::shared_ptr<const ReplayRecord> record);
+  void OnRankingBack();
+  void OnRankingName();
+  void OnNameChosen(const std::string& name);
+  void ShowRanking();
+  // Fetches a ranked run and plays it: watched, or raced as the ghost of a new run.
+  void PlayRankedRun(const std::string& runPath, RunKind kind);
   void UpdateModel();
 
   engine::Routine CoStart();
@@ -83,9 +108,15 @@ class TitleScene : public engine::Component, public TitleView::IListener {
   AboutListener _aboutListener;
   OptionListener _optionListener;
   ReplaysListener _replaysListener;
+  RankingListener _rankingListener;
+  NameListener _nameListener;
+  OnlineBoards _onlineBoards;
   bool _modelControl = false;
   float _modelRotate = MODEL_START_ANGLE;
   engine::Transform* _modelTransform = nullptr;
+  // Answers that arrive after the scene is gone find this expired.
+  std::shared_ptr<int> _alive = std::make_shared<int>(0);
+  bool _fetchingRun = false;  // a second tap while a run is on its way asks for nothing more
 };
 
 }  // namespace snowlark

@@ -34,6 +34,10 @@ cases=(
   "the seam includes the seam|0|engine/platform/sdl/SdlScreenBackend.h|#include \"engine/platform/sdl/SdlPlatformOptions.h\""
   "main includes the headless backend|0|main/main.cpp|#include \"engine/platform/headless/HeadlessPlatform.h\""
   "game includes the engine and sdk|0|game/app/GameSetup.cpp|#include \"sdk/ads/Ads.h\""
+  "game includes the server|1|game/run/GameScene.cpp|#include \"server/storage/Store.h\""
+  "main includes the server|1|main/main.cpp|#include \"server/LeaderboardServer.h\""
+  "the server includes the game|0|server/verify/GameRunVerifier.cpp|#include \"game/app/GameSetup.h\""
+  "the server's tests include the server|0|tests/server/StoreTest.cpp|#include \"server/storage/Store.h\""
 )
 
 for c in "${cases[@]}"; do

@@ -53,7 +53,9 @@ test('logo, title, run and result on a phone, inside its safe area, without a co
   assert.ok(top >= INSETS.top && bottom <= 844 - INSETS.bottom, `Start lies inside the safe area (${titleShot.box.start})`);
 
   // The bot plays the run, eight frames for each one drawn.
-  await page.goto(`${site.url}?autoplay=1&seed=1&speed=8`);
+  // The static server has no leaderboard: the page is told so, or its new best would be sent to a
+  // /api that answers 404.
+  await page.goto(`${site.url}?autoplay=1&seed=1&speed=8&leaderboard=none`);
   await waitForState(page, (s) => s.moment === 'run' && !s.fading, 'a run', 90000);
   await page.waitForTimeout(1500);
   const runShot = await measureScreenshot(page, 'run', { snow: COLOURS.snow, black: [0, 0, 0] });

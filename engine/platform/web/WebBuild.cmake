@@ -56,7 +56,7 @@ endfunction()
 file(GLOB engine_dirs LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/engine/*)
 list(FILTER engine_dirs EXCLUDE REGEX "engine/(platform|memory)")
 snowlark_web_sources(engine_src ${engine_dirs} engine/render/gl engine/platform/web)
-list(FILTER engine_src EXCLUDE REGEX "/(CryptoOpenSsl|WebCountingAllocator)\\.cpp$")
+list(FILTER engine_src EXCLUDE REGEX "/(CryptoOpenSsl|NativeHttpClient|WebCountingAllocator)\\.cpp$")
 # stb's image and Vorbis decoders, compiled here: third-party code, built without our warnings.
 add_library(snowlark_stb STATIC ${CMAKE_SOURCE_DIR}/engine/platform/web/StbLibrary.c)
 target_include_directories(snowlark_stb SYSTEM PRIVATE ${web_third_party})
@@ -119,7 +119,8 @@ add_custom_command(OUTPUT ${noble_bundle}
 add_custom_target(snowlark_noble DEPENDS ${noble_bundle})
 
 # --- the program -----------------------------------------------------------------------------------
-add_executable(snowlark main/WebMain.cpp main/RunReport.cpp main/ReplayChecksReport.cpp main/AllocationFigures.cpp main/PlatformServices.cpp main/StorageFailures.cpp)
+add_executable(snowlark main/WebMain.cpp main/RunReport.cpp main/ReplayChecksReport.cpp main/AllocationFigures.cpp main/PlatformServices.cpp
+               main/StorageFailures.cpp main/OnlineSetup.cpp)
 # The counting allocator goes into the program itself, so that its operator new is the one used.
 target_sources(snowlark PRIVATE ${CMAKE_SOURCE_DIR}/engine/platform/web/WebCountingAllocator.cpp)
 target_link_libraries(snowlark PRIVATE snowlark_game)
@@ -130,7 +131,7 @@ set_target_properties(snowlark PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY 
 target_link_options(snowlark PRIVATE -Os
   -sUSE_WEBGL2=1 -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
-  -sENVIRONMENT=web -sEXIT_RUNTIME=0
+  -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFETCH=1
   -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS']"
   "SHELL:--pre-js ${noble_bundle}"

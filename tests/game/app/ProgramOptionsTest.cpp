@@ -49,6 +49,8 @@ TEST(ProgramOptionsTest, RejectsWhatItCannotUse) {
       {"--safe-area", "0,0,751,1334"}, {"--safe-area", "0,1,750,1334"}, {"--size", "100x100", "--safe-area", "0,0,750,1334"},
       {"--runs", "10000001"}, {"--runs", "99999999999"}, {"--frames", "99999999999999999999"},
       {"--ads"},             {"--ads", "sometimes"},
+      {"--leaderboard"},     {"--leaderboard", "lark.example:8080"}, {"--leaderboard", "https://lark.example"},
+      {"--leaderboard", "http://lark.example/"}, {"--leaderboard", "http://"},
       // Replays: a file to play, --verify only with one and headless, the checks only of the bot.
       {"--replay"}, {"--headless", "--verify"}, {"--replay", "r.replay", "--verify"}, {"--headless", "--check-replays"},
       {"--replay", "r.replay", "--autoplay"},
@@ -62,6 +64,12 @@ TEST(ProgramOptionsTest, RejectsWhatItCannotUse) {
     for (const std::string& a : args) shown += a + " ";
     EXPECT_NE(r.error, "") << shown;
   }
+}
+
+TEST(ProgramOptionsTest, TheLeaderboardIsAnAddressOrNone) {
+  EXPECT_FALSE(ParseProgramOptions({}).options.leaderboard.has_value()) << "unset: the build's setting";
+  EXPECT_EQ(ParseProgramOptions({"--leaderboard", "http://192.168.1.20:8080"}).options.leaderboard, "http://192.168.1.20:8080");
+  EXPECT_EQ(ParseProgramOptions({"--leaderboard", "none"}).options.leaderboard, "");
 }
 
 TEST(ProgramOptionsTest, AReplayIsPlayedVerifiedOrWatched) {
@@ -89,7 +97,8 @@ TEST(ProgramOptionsTest, LongSessionsAndTheWholeScreenAreAccepted) {
 TEST(ProgramOptionsTest, UsageListsEveryFlag) {
   std::string usage = snowlark::ProgramUsage();
   for (const char* flag : {"--headless", "--autoplay", "--runs", "--frames", "--seed", "--fixed-dt", "--data-dir", "--size", "--safe-area", "--lang",
-                           "--platform", "--ads", "--dpi", "--offscreen", "--screenshot", "--report", "--targets", "--replay", "--verify", "--check-replays", "--help"})
+                           "--platform", "--ads", "--dpi", "--offscreen", "--screenshot", "--report", "--targets", "--replay", "--verify", "--check-replays",
+                           "--leaderboard", "--help"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

@@ -43,6 +43,9 @@ TEST_F(TitleSceneDataTest, EveryPanelButtonIsReachableWhileItsViewIsShown) {
       {"Main", "Scene-Title", nullptr, {menu->_buttonStart, menu->_buttonOption, menu->_buttonRanking, menu->_buttonAbout}},
       {"About", "Scene-Title", menu->_buttonAbout, {about->_buttonBack, about->_buttonLink, about->_buttonPolicy}},
       {"Option", "Share", menu->_buttonOption, {option->_buttonBack}},
+      {"Ranking", "Scene-Title", menu->_buttonRanking,
+       {title->_rankingView->_buttonAll, title->_rankingView->_buttonWeek, title->_rankingView->_buttonDay, title->_rankingView->_buttonName,
+        title->_rankingView->_buttonBack}},
   };
   for (const Panel& p : panels) {
     if (p.opener) {

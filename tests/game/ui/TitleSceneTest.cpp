@@ -8,6 +8,8 @@
 #include "engine/app/Application.h"
 #include "engine/input/KeyCode.h"
 #include "engine/ui/Text.h"
+#include "game/services/SaveData.h"
+#include "game/ui/RankingView.h"
 #include "game/ui/FadeManager.h"
 #include "game/ui/ViewController.h"
 #include "tests/game/ui/TitleSceneFixture.h"
@@ -111,13 +113,36 @@ TEST_F(TitleSceneTest, BackKeyOnTheMenuIsTakenWithoutASound) {
   EXPECT_FALSE(snowlark::FadeManager::Instance()->IsOperate());
 }
 
-TEST_F(TitleSceneTest, RankingOnlyPlaysTheSound) {
-  gametest::TapOn(h, *menu->_buttonRanking);
-  LetSoundsStart();
-  EXPECT_EQ(PlayingSe(SeId::Decide), 1);
-  ExpectOnly(menu, "after ranking");
+// RANKING opens the online boards (here with no server: it says so and shows the device's best);
+// its back button and the back key return to the menu.
+TEST_F(TitleSceneTest, RankingOpensTheBoardsAndGoesBackWithButtonOrKey) {
+  snowlark::RankingView* ranking = title->_rankingView;
+  ASSERT_NE(ranking, nullptr);
+  snowlark::SaveData::Instance().SetHighScore(4321);
+  for (bool byKey : {false, true}) {
+    gametest::TapOn(h, *menu->_buttonRanking);
+    LetSoundsStart();
+    EXPECT_EQ(PlayingSe(SeId::Decide), 1);
+    EXPECT_FALSE(menu->IsVisible());
+    EXPECT_TRUE(ranking->IsVisible());
+    EXPECT_FALSE(title->_nameView->IsVisible()) << "without a server no name is asked for";
+    EXPECT_EQ(ranking->_textStatus->GetText(), "No leaderboard server is set\nYour best on this device: 432.1 m");
+    Settle();
+    LetSoundsEnd();
+    if (byKey) {
+      h.PressKey(engine::KeyCode::Backspace);
+      h.Step();
+    } else {
+      gametest::TapOn(h, *ranking->_buttonBack);
+    }
+    LetSoundsStart();
+    EXPECT_EQ(PlayingSe(SeId::Decide), 1);
+    ExpectOnly(menu, byKey ? "after the back key" : "after back");
+    EXPECT_FALSE(ranking->IsVisible());
+    Settle();
+    LetSoundsEnd();
+  }
   EXPECT_FALSE(snowlark::FadeManager::Instance()->IsOperate());
-  EXPECT_TRUE(h.Platform().OpenedUrls().empty());
 }
 
 TEST_F(TitleSceneTest, LinkAndPolicyOpenTheMakersPagesSilently) {
