@@ -72,6 +72,7 @@ class TitleScene : public engine::Component, public TitleView::IListener {
     void OnButtonClickWatchLast() override;
     void OnButtonClickWatchBest() override;
     void OnButtonClickRaceBest() override;
+  };
   struct RankingListener : RankingView::IListener {
     TitleScene* owner = nullptr;
     void OnButtonClickBack() override;
