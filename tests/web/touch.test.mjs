@@ -157,6 +157,7 @@ for (const ratio of [2.6, 3]) {
     await tap(page, 'start', 'touch', 120);
     await waitForState(page, (s) => s.moment === 'result', 'the first result', 180000);
     await tap(page, 'result_retry', 'mouse', 90);
+    await waitForState(page, (s) => s.moment === 'run', 'the second run', 30000);
     await waitForState(page, (s) => s.moment === 'result', 'the second result', 180000);
     const up = await waitForState(page, windowIs('interstitial'), 'the full-screen advert', 15000);
     expectCloseInPlace(up, 'the full-screen advert');
