@@ -366,7 +366,8 @@ TEST_F(ProgramExitTest, ThePeakMemoryIsTheProgramsOwnNotItsLaunchers) {
   const auto json = nlohmann::json::parse(ReadText(dir + "/peak.json"));
   const double peak = json.at("peak_rss_mb");
   EXPECT_GT(peak, 1.0);
-  EXPECT_LT(peak, 100.0) << "the launcher's 300 MB were counted";
+  // Under the sanitizers the program's own peak is about 110 MB; the launcher's would read over 300.
+  EXPECT_LT(peak, 250.0) << "the launcher's 300 MB were counted";
 }
 
 // A small --fixed-dt plays many more frames for the same game time: the stuck-bot guard counts

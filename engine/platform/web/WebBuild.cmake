@@ -31,10 +31,12 @@ endforeach()
 set(web_compile_flags -fexceptions -mno-tail-call)
 add_compile_options(${web_compile_flags})
 add_link_options(${web_compile_flags} -sDISABLE_EXCEPTION_CATCHING=0)
-# Optimised for size: the module is most of what a first visit downloads (-Os is 35 KB of
-# Brotli smaller than -O3), and a frame's own work is a small part of the page's frame. The
-# synthesiser's worker sets -O3 for itself.
-add_compile_options(-Os)
+# Optimised for size: the module is most of what a first visit downloads, and a frame's own
+# work is a small part of the page's frame. Measured in Brotli against -Os alone: -Oz saves
+# 7 KB, link-time optimisation 18 KB, both together 24 KB of the module. The synthesiser's
+# worker sets -O3 for itself.
+add_compile_options(-Oz -flto)
+add_link_options(-flto)
 
 # The browser's compiler is clang: the same warnings, in its spelling (g++ does not warn of
 # unused constants in C++, which builds without the debug overlay have).
@@ -128,7 +130,7 @@ snowlark_warnings(snowlark)
 add_dependencies(snowlark snowlark_assets snowlark_web_fonts snowlark_noble)
 set_target_properties(snowlark PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${web_module_dir}
   LINK_DEPENDS "${noble_bundle};${web_dir}/pre.js;${web_font_files};${SNOWLARK_ASSETS_DIR}/Audio/Clips.json")
-target_link_options(snowlark PRIVATE -Os
+target_link_options(snowlark PRIVATE -Oz
   -sUSE_WEBGL2=1 -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFETCH=1
