@@ -34,6 +34,7 @@ const storedAll = (page) => page.waitForFunction(() => Module.snowlarkStorage &&
 // Both tabs load the stored best (none) and beat it. The second tab is held on its first frames
 // while the first plays one run and saves its best (128.6 m); then the second plays three
 // shorter runs, each a best of its own (35.5, 82.5 and 95.5 m), and saves after the first.
+// The static server these tests use has no leaderboard: every page is told so (?leaderboard=none).
 test('two tabs each beating the stored best leave the higher one in IndexedDB', async () => {
   const rounds = Number(process.env.SNOWLARK_TABS_ROUNDS || 1);
   const plays = [{ seed: 28, runs: 1 }, { seed: 25, runs: 3 }];
@@ -41,7 +42,7 @@ test('two tabs each beating the stored best leave the higher one in IndexedDB', 
     const browser = await openBrowser(undefined, join(work, `profile-${round}`));
     try {
       const tabs = [await newPage(browser.context), await secondTab(browser.context)];
-      await Promise.all(tabs.map((page, i) => page.goto(`${site.url}?autoplay=1&speed=32&runs=${plays[i].runs}&seed=${plays[i].seed}`)));
+      await Promise.all(tabs.map((page, i) => page.goto(`${site.url}?leaderboard=none&autoplay=1&speed=32&runs=${plays[i].runs}&seed=${plays[i].seed}`)));
       await waitForState(tabs[1], (s) => s.frames > 0, 'the second tab');
       await tabs[1].evaluate(() => window.snowlark.freeze(true));
       let best = 0;
@@ -58,7 +59,7 @@ test('two tabs each beating the stored best leave the higher one in IndexedDB', 
       }
       // A fresh visit reads IndexedDB as it stands.
       await tabs[1].close();
-      await tabs[0].goto(site.url);
+      await tabs[0].goto(`${site.url}?leaderboard=none`);
       const state = await waitForState(tabs[0], (s) => s.frames > 5, 'the next visit');
       assert.equal(state.best, best, `round ${round}: the stored best is the higher of the two tabs' runs`);
       assert.deepEqual(tabs[0].problems, []);
@@ -72,12 +73,12 @@ test('a tab on the title shows the best another tab has just saved', async () =>
   const browser = await openBrowser(undefined, join(work, 'profile-title'));
   try {
     const watching = await newPage(browser.context);
-    await watching.goto(site.url);
+    await watching.goto(`${site.url}?leaderboard=none`);
     const before = await waitForState(watching, (s) => s.moment === 'title' && !s.fading, 'the title');
     assert.equal(before.best, 0);
     assert.equal(before.title_best, null, 'no best to show yet');
     const playing = await secondTab(browser.context);
-    await playing.goto(`${site.url}?autoplay=1&runs=1&speed=32&seed=3`);
+    await playing.goto(`${site.url}?leaderboard=none&autoplay=1&runs=1&speed=32&seed=3`);
     await waitForState(playing, (s) => s.bot_finished, 'the other tab\'s run', 300000);
     const { best } = await gameReport(playing);
     assert.ok(best > 0);
@@ -99,7 +100,7 @@ test('IndexedDB cleared under the page is opened again and the next best is kept
   const again = await openBrowser(undefined, profile);
   try {
     const page = await newPage(again.context);
-    await page.goto(`${site.url}?autoplay=1&runs=1&speed=8&seed=3`);
+    await page.goto(`${site.url}?leaderboard=none&autoplay=1&runs=1&speed=8&seed=3`);
     await waitForState(page, (s) => s.moment === 'run', 'the run');
     const cdp = await again.context.newCDPSession(page);
     await cdp.send('Storage.clearDataForOrigin', { origin: new URL(site.url).origin, storageTypes: 'indexeddb' });
@@ -110,7 +111,7 @@ test('IndexedDB cleared under the page is opened again and the next best is kept
     await storedAll(page);
     assert.equal(await page.evaluate(() => Module.snowlarkStorage.persistent), true, 'IndexedDB is in use again');
     assert.ok(await page.evaluate(() => Module.snowlarkStorage.reopened) >= 1, 'the database was opened anew');
-    await page.goto(site.url);
+    await page.goto(`${site.url}?leaderboard=none`);
     const state = await waitForState(page, (s) => s.frames > 5, 'the next visit');
     assert.equal(state.best, best);
   } finally {

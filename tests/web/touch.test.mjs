@@ -27,7 +27,8 @@ async function openPhone(ratio, insets) {
     const cdp = await browser.context.newCDPSession(page);
     await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
   }
-  await page.goto(site.url);
+  // The static server has no leaderboard: the page is told so, or its new bests would be sent there.
+  await page.goto(`${site.url}?leaderboard=none`);
   return page;
 }
 
