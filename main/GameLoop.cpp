@@ -248,7 +248,7 @@ RunReport RunGameLoop(engine::Engine& engine, engine::ScreenBackend* screen, con
     report.frameIntervalMsMax = frameIntervalMs.Max();
   }
   report.drawCallsPerFrame = runDrawCalls.Percentile(0.5);
-  report.allocations = {allocations.OursPerFrame(), allocations.DriverPerFrame()};
+  report.allocations = {allocations.OursPerFrame(), allocations.DriverPerFrame(), allocations.Frames(), allocations.Ours()};
   report.peakRssMb = PeakRssMb();
   report.platform = PlatformServicesReport::Capture(engine.IsQuitRequested());
   report.layoutOverflows = LayoutOverflows(engine);
