@@ -17,6 +17,7 @@
 #include "game/replay/ReplayVerifier.h"
 #include "game/run/GameScene.h"
 #include "game/services/SaveData.h"
+#include "sdk/common/StandInClock.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ engine::testing::HarnessOptions Options(uint64_t seed) {
 const std::vector<snowlark::ReplayRecord>& RecordedRuns() {
   static const std::vector<snowlark::ReplayRecord> runs = [] {
     std::vector<snowlark::ReplayRecord> made;
+    // The stand-ins' tasks on the frame loop, as the program has them: the same runs every time.
+    sdk::StandInClock::SetStepped(true);
     std::thread([&] {
       snowlark::GameEnv::Reset();
       snowlark::SaveData::Instance().ResetForNewProcess();
@@ -58,6 +61,7 @@ const std::vector<snowlark::ReplayRecord>& RecordedRuns() {
       }
       snowlark::GameEnv::Reset();
     }).join();
+    sdk::StandInClock::SetStepped(false);
     return made;
   }();
   return runs;
