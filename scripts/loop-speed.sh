@@ -4,7 +4,7 @@
 #
 #   scripts/loop-speed.sh [--cpu N] [--runs R] [--rounds K] [BUILD_DIR]
 #
-# Each round runs the bench's plain loop (BM_TrackLoopPlainStructs) and then the bot's session
+# Each round runs the bench's plain loop (BM_TrackLoopPlainStructs) before and after the bot's session
 # (`snowlark --headless --autoplay --runs R`), both pinned to CPU N, and prints the program's
 # sim_frames_per_second, the plain loop's frames a second and their ratio; the median ratio of
 # the rounds ends each half. Both are wall-clock rates (the bench's own counter is per CPU
@@ -56,8 +56,13 @@ half() {
   local ratios=()
   for ((i = 1; i <= rounds; i++)); do
     local plain rate ratio
-    plain="$(plain_loop)"
+    # The yardstick on each side of the program, so that a change in the machine's load
+    # between the two falls on both.
+    local before after
+    before="$(plain_loop)"
     rate="$(program_rate)"
+    after="$(plain_loop)"
+    plain="$(python3 -c "print(($before + $after) / 2)")"
     ratio="$(python3 -c "print(f'{$rate / $plain:.4f}')")"
     printf '  %s  sim_frames_per_second %.0f  plain loop %.0f frames/s  ratio %s\n' "$1" "$rate" "$plain" "$ratio"
     ratios+=("$ratio")
