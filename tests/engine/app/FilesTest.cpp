@@ -399,4 +399,28 @@ TEST_F(FilesTest, TheFolderLockIsTakenAgainByItsHolderAndWaitedForByOthers) {
   EXPECT_FALSE(gotIt.load()) << "another thread had the lock while this one held it";
 }
 
+// The replay writer waits for the frame loop's saves this way: it must get the lock once the
+// holder lets go, not only when its own time is up.
+TEST_F(FilesTest, AThreadWaitingForTheFolderLockTakesItWhenTheHolderLetsGo) {
+  std::optional<engine::FolderLock> held;
+  held.emplace(dir, 1.0);
+  std::atomic<bool> waiting{false}, gotIt{false};
+  std::thread other([&] {
+    waiting = true;
+    try {
+      engine::FolderLock theirs(dir, 20.0);
+      gotIt = true;
+    } catch (const engine::FileError&) {
+    }
+  });
+  while (!waiting) std::this_thread::yield();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(gotIt.load()) << "another thread had the lock while this one held it";
+  const auto letGo = std::chrono::steady_clock::now();
+  held.reset();
+  other.join();
+  EXPECT_TRUE(gotIt.load()) << "the waiting thread never got the lock";
+  EXPECT_LT(std::chrono::steady_clock::now() - letGo, std::chrono::seconds(10)) << "it got it only when its own time was nearly up";
+}
+
 }  // namespace
