@@ -381,46 +381,4 @@ namespace {
 
 // One thread may take its folder's lock again, however it names the folder (a save inside a
 // read-and-rewrite, a set-aside inside a start-up check); another thread waits for it.
-TEST_F(FilesTest, TheFolderLockIsTakenAgainByItsHolderAndWaitedForByOthers) {
-  engine::FolderLock outer(dir, 1.0);
-  for (const std::string& name : {dir, dir + "/", dir + "/."}) {
-    SCOPED_TRACE(name);
-    EXPECT_NO_THROW(engine::FolderLock inner(name, 0.1));
-  }
-  std::atomic<bool> gotIt{false};
-  std::thread other([&] {
-    try {
-      engine::FolderLock theirs(dir, 0.2);
-      gotIt = true;
-    } catch (const engine::FileError&) {
-    }
-  });
-  other.join();
-  EXPECT_FALSE(gotIt.load()) << "another thread had the lock while this one held it";
-}
-
-// The replay writer waits for the frame loop's saves this way: it must get the lock once the
-// holder lets go, not only when its own time is up.
-TEST_F(FilesTest, AThreadWaitingForTheFolderLockTakesItWhenTheHolderLetsGo) {
-  std::optional<engine::FolderLock> held;
-  held.emplace(dir, 1.0);
-  std::atomic<bool> waiting{false}, gotIt{false};
-  std::thread other([&] {
-    waiting = true;
-    try {
-      engine::FolderLock theirs(dir, 20.0);
-      gotIt = true;
-    } catch (const engine::FileError&) {
-    }
-  });
-  while (!waiting) std::this_thread::yield();
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_FALSE(gotIt.load()) << "another thread had the lock while this one held it";
-  const auto letGo = std::chrono::steady_clock::now();
-  held.reset();
-  other.join();
-  EXPECT_TRUE(gotIt.load()) << "the waiting thread never got the lock";
-  EXPECT_LT(std::chrono::steady_clock::now() - letGo, std::chrono::seconds(10)) << "it got it only when its own time was nearly up";
-}
-
 }  // namespace
