@@ -37,6 +37,8 @@ double RunFrameAllocations::DriverPerFrame() const {
 void WriteAllocationFigures(nlohmann::ordered_json& json, const AllocationFigures& figures) {
   json["allocations_per_run_frame"] = figures.oursPerRunFrame;
   json["driver_allocations_per_run_frame"] = figures.driverPerRunFrame;
+  json["run_frames"] = figures.runFrames;
+  json["allocations_in_run_frames"] = figures.oursInRunFrames;
 }
 
 }  // namespace snowlark

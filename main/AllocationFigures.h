@@ -19,6 +19,8 @@ class RunFrameAllocations {
 
   double OursPerFrame() const;
   double DriverPerFrame() const;
+  uint64_t Frames() const { return _frames; }
+  uint64_t Ours() const { return _ours; }
 
  private:
   uint64_t _oursBefore = 0, _driverBefore = 0;
@@ -29,9 +31,12 @@ class RunFrameAllocations {
 struct AllocationFigures {
   double oursPerRunFrame = 0;
   double driverPerRunFrame = 0;
+  uint64_t runFrames = 0;     // the frames counted
+  uint64_t oursInRunFrames = 0;  // our allocations in them, all told
 };
 
-// Writes "allocations_per_run_frame" (our own code) and "driver_allocations_per_run_frame".
+// Writes "allocations_per_run_frame" (our own code) and "driver_allocations_per_run_frame", and
+// the counts they come from: "run_frames" and "allocations_in_run_frames".
 void WriteAllocationFigures(nlohmann::ordered_json& json, const AllocationFigures& figures);
 
 }  // namespace snowlark

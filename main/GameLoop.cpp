@@ -148,7 +148,9 @@ RunReport RunGameLoop(engine::Engine& engine, engine::ScreenBackend* screen, con
   std::unique_ptr<TargetsFile> targets;
   if (!options.targetsFile.empty()) targets = std::make_unique<TargetsFile>(options.targetsFile);
 
-  WatchLayout(engine);
+  // The layout is checked where the UI is drawn; headless nothing is, and the run's controls
+  // would work out the runner's place on screen every frame for nobody.
+  if (screen) WatchLayout(engine);
   const auto start = std::chrono::steady_clock::now();
   engine.Boot(setup.firstScenes.empty() ? FirstScenes() : setup.firstScenes);
   int64_t frame = 0;
@@ -246,7 +248,7 @@ RunReport RunGameLoop(engine::Engine& engine, engine::ScreenBackend* screen, con
     report.frameIntervalMsMax = frameIntervalMs.Max();
   }
   report.drawCallsPerFrame = runDrawCalls.Percentile(0.5);
-  report.allocations = {allocations.OursPerFrame(), allocations.DriverPerFrame()};
+  report.allocations = {allocations.OursPerFrame(), allocations.DriverPerFrame(), allocations.Frames(), allocations.Ours()};
   report.peakRssMb = PeakRssMb();
   report.platform = PlatformServicesReport::Capture(engine.IsQuitRequested());
   report.layoutOverflows = LayoutOverflows(engine);

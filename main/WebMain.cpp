@@ -255,6 +255,8 @@ snowlark::RunReport MakeReport(const WebGame& game) {
   report.drawCallsPerFrame = game.runDrawCalls.Median();
   report.allocations.oursPerRunFrame =
       game.runFrames ? static_cast<double>(game.runAllocations) / static_cast<double>(game.runFrames) : 0;
+  report.allocations.runFrames = game.runFrames;
+  report.allocations.oursInRunFrames = game.runAllocations;
   report.peakRssMb = engine::web::HeapMegabytes();
   return report;
 }

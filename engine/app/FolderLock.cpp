@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -18,17 +19,41 @@ namespace engine {
 
 namespace {
 
-// Every folder lock of this process: exclusive between its threads, re-entrant on one. (Not a
-// timed mutex: ThreadSanitizer does not follow its timed lock, and the waits here are short.)
-std::recursive_mutex inProcess;
-
-bool LockInProcessUntil(std::chrono::steady_clock::time_point deadline) {
-  while (!inProcess.try_lock()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+// Every folder lock of this process: exclusive between its threads, re-entrant on one. A thread
+// that waits sleeps until the holder lets go or its time is up, rather than looking again every
+// millisecond: the replay writer waits out the frame loop's saves without waking meanwhile. (A
+// condition variable, not a timed mutex: ThreadSanitizer does not follow a timed mutex's lock.)
+class InProcessLock {
+ public:
+  bool LockUntil(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock lock(_mutex);
+    const std::thread::id self = std::this_thread::get_id();
+    if (_depth > 0 && _owner == self) {
+      ++_depth;
+      return true;
+    }
+    if (!_free.wait_until(lock, deadline, [&] { return _depth == 0; })) return false;
+    _owner = self;
+    _depth = 1;
+    return true;
   }
-  return true;
-}
+  void Unlock() {
+    {
+      std::lock_guard lock(_mutex);
+      if (--_depth > 0) return;
+      _owner = std::thread::id();
+    }
+    _free.notify_one();
+  }
+
+ private:
+  std::mutex _mutex;
+  std::condition_variable _free;
+  std::thread::id _owner;
+  int _depth = 0;
+};
+
+InProcessLock inProcess;
 
 struct HeldFolder {
   std::string folder;  // as named by the first taker
@@ -71,7 +96,7 @@ bool LockUntil(int fd, std::chrono::steady_clock::time_point deadline) {
 FolderLock::FolderLock(const std::string& folder, double timeoutSeconds) : _folder(folder) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                                 std::chrono::duration<double>(timeoutSeconds));
-  if (!LockInProcessUntil(deadline))
+  if (!inProcess.LockUntil(deadline))
     throw FileError(folder, "another part of the game held the folder's lock for more than " + Seconds(timeoutSeconds) + " s");
   dev_t device = 0;
   ino_t inode = 0;
@@ -88,7 +113,7 @@ FolderLock::FolderLock(const std::string& folder, double timeoutSeconds) : _fold
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0 && !LockUntil(fd, deadline)) {
     ::close(fd);
-    inProcess.unlock();
+    inProcess.Unlock();
     throw FileError(folder, "another copy of the game held the folder's lock for more than " + Seconds(timeoutSeconds) + " s");
   }
   heldByThisThread.push_back({folder, device, inode, fd, 1});
@@ -103,7 +128,7 @@ FolderLock::~FolderLock() {
     }
     break;
   }
-  inProcess.unlock();
+  inProcess.Unlock();
 }
 
 }  // namespace engine

@@ -54,6 +54,7 @@ void NativeHttpClient::Send(HttpRequest request, Done done) {
     busy.error = "too many requests under way";
     ++_pending;
     _answers.emplace_back(std::move(busy), std::move(done));
+    _answered.store(_answers.size(), std::memory_order_release);
   }
 }
 
@@ -93,18 +94,24 @@ void NativeHttpClient::Work() {
     }
     std::lock_guard lock(_mutex);
     _answers.emplace_back(std::move(response), std::move(job.second));
+    _answered.store(_answers.size(), std::memory_order_release);
   }
 }
 
 void NativeHttpClient::Poll() {
-  std::deque<std::pair<HttpResponse, Done>> ready;
+  // Every frame polls and almost none has an answer: a look at the count, no lock, no list.
+  if (_answered.load(std::memory_order_acquire) == 0 || _polling) return;
+  _polling = true;
   {
     std::lock_guard lock(_mutex);
-    ready.swap(_answers);
-    _pending -= static_cast<int>(ready.size());
+    _ready.swap(_answers);  // both keep their room: a frame that polls allocates nothing
+    _pending -= static_cast<int>(_ready.size());
+    _answered.store(0, std::memory_order_relaxed);
   }
-  for (auto& [response, done] : ready)
+  for (auto& [response, done] : _ready)
     if (done) done(response);
+  _ready.clear();
+  _polling = false;
 }
 
 int NativeHttpClient::Pending() const {

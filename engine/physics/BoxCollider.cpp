@@ -26,14 +26,16 @@ ColliderShape BoxCollider::WorldShape() const {
 BoundingBox BoxCollider::LooseBounds() const {
   const Transform& t = GetTransform();
   const Quaternion q = t.Rotation();
-  // Turned by a unit rotation, no corner gets farther from the centre than the half diagonal.
-  // A rotation that is not one (set by hand) is worked out exactly instead.
+  // A rotation that is not a unit one (set by hand) is worked out exactly.
   if (std::fabs(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w - 1.0f) > 1e-3f) return Bounds();
-  const Vector3 half = Vector3::Scale(_size, t.LossyScale()) * 0.5f;
+  // Turned by a unit rotation, the box's centre stays within the length of its scaled offset
+  // from the object's origin, and no corner gets farther from that centre than the half
+  // diagonal: a cube of both reaches around the origin holds it, with no rotation worked out.
   // A percent of room covers the rounding of the exact shape's arithmetic.
-  const float reach = half.Magnitude() * 1.01f + 1e-6f;
+  const Vector3 scale = t.LossyScale();
+  const float reach = (Vector3::Scale(_size, scale).Magnitude() * 0.5f + Vector3::Scale(_center, scale).Magnitude()) * 1.01f + 1e-6f;
   BoundingBox b;
-  b.center = t.TransformPoint(_center);
+  b.center = t.Position();
   b.extents = {reach, reach, reach};
   return b;
 }

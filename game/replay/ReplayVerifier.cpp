@@ -1,5 +1,6 @@
 #include "game/replay/ReplayVerifier.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -20,6 +21,7 @@ constexpr uint32_t START_STEPS = 2;
 // The crash is seen in the step after the run's last: a little room past the record's end.
 constexpr uint32_t END_STEPS = 2;
 constexpr uint32_t CLOCK_EVERY = 256;  // steps between looks at the wall clock
+constexpr uint32_t STEPS_PER_FRAME = 8;  // divides CLOCK_EVERY
 
 ReplayCheck Failed(ReplayCheck check, ReplayCheckFailure failure, std::string reason) {
   check.matches = false;
@@ -84,9 +86,16 @@ ReplayCheck Play(const ReplayRecord& record, const ReplayCheckLimits& limits, bo
     const uint32_t stepLimit = runLimit + START_STEPS + END_STEPS;
     bool outOfTime = false;
     while (scene && !scene->RunOver() && check.playedSteps < stepLimit && (!stopPastRecord || scene->RunSteps() <= record.steps)) {
+      // Several steps a frame, as a watched replay at 4x takes them: the same steps, with the
+      // frame's own work (input, the audio's pump, drawing nothing) done once for all of them.
+      // Never past the limits, nor past the step after the record's last.
+      uint32_t steps = std::min(STEPS_PER_FRAME, stepLimit - check.playedSteps);
+      if (stopPastRecord) steps = std::min(steps, record.steps + 1 - scene->RunSteps());
+      platform.SetFixedDelta(static_cast<double>(steps) * Define::StepSeconds);
+      const uint32_t before = check.playedSteps;
       engine.Frame();
       check.playedSteps += static_cast<uint32_t>(engine.StepsLastFrame());
-      if (check.playedSteps % CLOCK_EVERY == 0 &&
+      if (check.playedSteps / CLOCK_EVERY != before / CLOCK_EVERY &&
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > limits.maxSeconds) {
         outOfTime = true;
         break;

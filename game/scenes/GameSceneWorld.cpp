@@ -40,11 +40,12 @@ void AddBlobShadow(engine::Transform* parent, float groundY, float radius) {
   MakePart("Shadow", parent, Meshes::SoftDisc(), palette::ShadowTint, {0, groundY + 0.004f, 0}, {radius * 2, 1, radius * 2});
 }
 
-SceneObject* Tile(const char* name, engine::Transform* parent, engine::Color top) {
+SceneObject* Tile(const char* name, engine::Transform* parent, engine::Color top, WorldLook look) {
   SceneObject* tile = SceneObject::Create(name, parent);
   tile->AddComponent<Block>();
   // A hair longer than a row so no crack opens between neighbours as they move.
-  MakePart("Top", &tile->GetTransform(), Meshes::Box(), top, {0, -TILE_THICKNESS * 0.5f, 0}, {1.01f, TILE_THICKNESS, 1.02f});
+  if (look == WorldLook::Dressed)
+    MakePart("Top", &tile->GetTransform(), Meshes::Box(), top, {0, -TILE_THICKNESS * 0.5f, 0}, {1.01f, TILE_THICKNESS, 1.02f});
   return tile;
 }
 
@@ -122,17 +123,24 @@ engine::ParticleSystem* BuildSnowfall() {
   return particles;
 }
 
-void BuildRunner(GameSceneWorld& world) {
+void BuildRunner(GameSceneWorld& world, WorldLook look) {
   SceneObject* runner = SceneObject::Create("Player");
   runner->GetTransform().SetPosition({0.5f, 0.5f, 0});
-  BuildBirdModel(&runner->GetTransform(), true);
-  AddBlobShadow(&runner->GetTransform(), -0.5f, 0.3f);
+  if (look == WorldLook::Dressed) {
+    BuildBirdModel(&runner->GetTransform(), true);
+    AddBlobShadow(&runner->GetTransform(), -0.5f, 0.3f);
+  }
   auto* body = runner->AddComponent<engine::Rigidbody>();
   body->SetKinematic(true);
   auto* collider = runner->AddComponent<engine::BoxCollider>();
   collider->SetTrigger(true);
   collider->SetCenter({0, -0.2f, 0.05f});
   collider->SetSize({0.36f, 0.5f, 0.36f});
+  if (look == WorldLook::Bare) {
+    // The bird, its spray and the puff of its fall are only seen.
+    world.player = runner->AddComponent<Player>();
+    return;
+  }
 
   SceneObject* spray = SceneObject::Create("SnowSpray", &runner->GetTransform());
   spray->GetTransform().SetLocalPosition({0, -0.45f, -0.1f});
@@ -181,13 +189,14 @@ GhostRunner* BuildGhost() {
 }
 }  // namespace
 
-engine::Template SnowTileTemplate() {
-  return {"SnowTile", [](engine::Transform* parent) { return Tile("SnowTile", parent, palette::Snow); }};
+engine::Template SnowTileTemplate(WorldLook look) {
+  return {"SnowTile", [look](engine::Transform* parent) { return Tile("SnowTile", parent, palette::Snow, look); }};
 }
 
-engine::Template TrackedTileTemplate() {
-  return {"TrackedTile", [](engine::Transform* parent) {
-            SceneObject* tile = Tile("TrackedTile", parent, palette::Snow);
+engine::Template TrackedTileTemplate(WorldLook look) {
+  return {"TrackedTile", [look](engine::Transform* parent) {
+            SceneObject* tile = Tile("TrackedTile", parent, palette::Snow, look);
+            if (look == WorldLook::Bare) return tile;
             // Two faint ski tracks along the lane.
             MakePart("TrackL", &tile->GetTransform(), Meshes::Box(), palette::SnowShade, {-0.16f, 0.002f, 0}, {0.07f, 0.01f, 1.0f});
             MakePart("TrackR", &tile->GetTransform(), Meshes::Box(), palette::SnowShade, {0.16f, 0.002f, 0}, {0.07f, 0.01f, 1.0f});
@@ -195,14 +204,15 @@ engine::Template TrackedTileTemplate() {
           }};
 }
 
-engine::Template SnowmanTemplate() {
-  return {"Snowman", [](engine::Transform* parent) {
+engine::Template SnowmanTemplate(WorldLook look) {
+  return {"Snowman", [look](engine::Transform* parent) {
             SceneObject* man = SceneObject::Create("Snowman", parent);
             man->AddComponent<Block>();
             auto* collider = man->AddComponent<engine::BoxCollider>();
             collider->SetTrigger(true);
             collider->SetCenter({0, -0.08f, 0});
             collider->SetSize({0.5f, 0.84f, 0.5f});
+            if (look == WorldLook::Bare) return man;
             engine::Transform* t = &man->GetTransform();
             MakePart("Base", t, Meshes::Sphere(), palette::Snow, {0, -0.24f, 0}, {0.54f, 0.5f, 0.54f});
             MakePart("Middle", t, Meshes::Sphere(), palette::Snow, {0, 0.1f, 0}, {0.4f, 0.38f, 0.4f});
@@ -259,8 +269,17 @@ void AttachWorld(GameScene& controller, const GameSceneWorld& world) {
   controller._ghost = world.ghost;
 }
 
-GameSceneWorld BuildGameSceneWorld() {
+GameSceneWorld BuildGameSceneWorld(WorldLook look) {
   GameSceneWorld world;
+  if (look == WorldLook::Bare) {
+    // What decides a run and nothing else: the track's tiles and snowmen, and the runner.
+    world.groundRoot = SceneObject::Create("Ground");
+    world.groundTemplate = engine::Instantiate(SnowTileTemplate(look), &world.groundRoot->GetTransform());
+    world.groundPrefabs = {SnowTileTemplate(look), TrackedTileTemplate(look)};
+    world.snowmanPrefab = SnowmanTemplate(look);
+    BuildRunner(world, look);
+    return world;
+  }
   engine::RenderSettings& render = engine::RenderSettings::Current();
   render.fog.enabled = true;
   render.fog.color = palette::Sky;
@@ -296,7 +315,7 @@ GameSceneWorld BuildGameSceneWorld() {
   world.groundTemplate = engine::Instantiate(SnowTileTemplate(), &world.groundRoot->GetTransform());
   world.groundPrefabs = {SnowTileTemplate(), TrackedTileTemplate()};
   world.snowmanPrefab = SnowmanTemplate();
-  BuildRunner(world);
+  BuildRunner(world, look);
   world.ghost = BuildGhost();
   BuildLaneMarks();
   BuildScenery();

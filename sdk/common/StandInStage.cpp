@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Lifetime.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputState.h"
 #include "engine/ui/Canvas.h"
@@ -15,7 +16,13 @@ namespace sdk {
 
 StandInStage* StandInStage::Find() {
   if (!engine::Engine::HasCurrent()) return nullptr;
-  return engine::FindFirstObjectByType<StandInStage>();
+  // The bot and the targets file ask every frame, and the stage stays for the whole session
+  // once made: the scenes are searched again only when the one found last has gone. Per thread,
+  // as the engine is.
+  static thread_local engine::Ref<StandInStage> found;
+  if (StandInStage* stage = found.Get(); stage && stage->IsActiveAndEnabled()) return stage;
+  found = engine::FindFirstObjectByType<StandInStage>();
+  return found.Get();
 }
 
 StandInStage& StandInStage::Ensure() {

@@ -75,12 +75,12 @@ TimedWorker::~TimedWorker() {
   _tasks = {};
 }
 
-void TimedWorker::Post(double delaySeconds, std::function<void()> task) {
+void TimedWorker::Post(double delaySeconds, TimedTask task) {
   _tasks.push(Task{StandInClock::Now() + std::max(0.0, delaySeconds), _nextSequence++, std::move(task)});
   Wake();
 }
 
-void TimedWorker::Clear() { _tasks = {}; }
+void TimedWorker::Clear() { DropTasks(); }
 
 bool TimedWorker::WaitIdle(double) {
   Wake();
@@ -93,7 +93,7 @@ void TimedWorker::Wake() {
   if (_running) return;  // a task posting another: the walk below reaches it
   _running = true;
   while (DueLocked()) {
-    std::function<void()> run = std::move(const_cast<Task&>(_tasks.top()).run);
+    TimedTask run = std::move(const_cast<Task&>(_tasks.top()).run);
     _tasks.pop();
     run();
   }
@@ -119,7 +119,7 @@ TimedWorker::~TimedWorker() {
   _thread.join();
 }
 
-void TimedWorker::Post(double delaySeconds, std::function<void()> task) {
+void TimedWorker::Post(double delaySeconds, TimedTask task) {
   {
     std::lock_guard lock(_mutex);
     _tasks.push(Task{StandInClock::Now() + std::max(0.0, delaySeconds), _nextSequence++, std::move(task)});
@@ -134,7 +134,7 @@ void TimedWorker::Post(double delaySeconds, std::function<void()> task) {
 
 void TimedWorker::Clear() {
   std::unique_lock lock(_mutex);
-  _tasks = {};
+  DropTasks();
   NoteNextDueLocked();
   // A task that clears its own worker (stepped, on this thread) does not wait for itself.
   if (_runningHere == std::this_thread::get_id()) return;
@@ -164,7 +164,7 @@ void TimedWorker::RunDueHere() {
   _idle.wait(lock, [&] { return !_running; });  // a task the thread took before the switch
   _runningHere = std::this_thread::get_id();
   while (DueLocked()) {
-    std::function<void()> run = std::move(const_cast<Task&>(_tasks.top()).run);
+    TimedTask run = std::move(const_cast<Task&>(_tasks.top()).run);
     _tasks.pop();
     NoteNextDueLocked();
     _running = true;
@@ -207,7 +207,7 @@ void TimedWorker::Loop() {
     // Stepped, the frame loop runs the tasks; this thread waits to be asked again.
     _wake.wait(lock, [&] { return _stop || (!StandInClock::Stepped() && !_running && DueLocked()); });
     if (_stop) break;
-    std::function<void()> run = std::move(const_cast<Task&>(_tasks.top()).run);
+    TimedTask run = std::move(const_cast<Task&>(_tasks.top()).run);
     _tasks.pop();
     NoteNextDueLocked();
     _running = true;

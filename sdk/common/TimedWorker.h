@@ -15,7 +15,14 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/InplaceFunction.h"
+
 namespace sdk {
+
+// A posted task keeps what it captures inside itself: posting allocates nothing, so an advert
+// closed in the middle of a run (a slow network's interstitial, on a busy phone) costs the run
+// frame no allocation.
+using TimedTask = engine::InplaceFunction<void(), 48>;
 
 class TimedWorker {
  public:
@@ -25,7 +32,7 @@ class TimedWorker {
   TimedWorker& operator=(const TimedWorker&) = delete;
 
   // Runs `task` on the worker once `delaySeconds` of stand-in time have passed (0: now).
-  void Post(double delaySeconds, std::function<void()> task);
+  void Post(double delaySeconds, TimedTask task);
   // Forgets every task not yet started; waits for a running one to end.
   void Clear();
   // Waits (real time, at most `timeoutSeconds`) until no task that is due is waiting or running.
@@ -45,7 +52,7 @@ class TimedWorker {
   struct Task {
     double due;
     uint64_t sequence;
-    std::function<void()> run;
+    TimedTask run;
   };
   struct Later {
     bool operator()(const Task& a, const Task& b) const { return a.due != b.due ? a.due > b.due : a.sequence > b.sequence; }
@@ -66,7 +73,17 @@ class TimedWorker {
   mutable std::mutex _mutex;
   std::condition_variable _wake;
   std::condition_variable _idle;
-  std::priority_queue<Task, std::vector<Task>, Later> _tasks;
+  // Room for more tasks than ever wait at once, kept when they are cleared: posting grows nothing.
+  static constexpr std::size_t RESERVED_TASKS = 32;
+  static std::vector<Task> ReservedTasks() {
+    std::vector<Task> room;
+    room.reserve(RESERVED_TASKS);
+    return room;
+  }
+  void DropTasks() {
+    while (!_tasks.empty()) _tasks.pop();
+  }
+  std::priority_queue<Task, std::vector<Task>, Later> _tasks{Later{}, ReservedTasks()};
   uint64_t _nextSequence = 0;
   // The earliest task's due time, infinity when none waits. Written under _mutex, read by the
   // clock without it; it may be early (a needless wake-up), never late.

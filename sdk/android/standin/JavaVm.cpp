@@ -151,11 +151,13 @@ void DialogWindows::PressButton(uint64_t id, int32_t which) {
     if (it == _shown.end()) return;
     pressed = *it;
   }
-  // As on a phone: the button's listener runs on the UI thread, then the dialog goes.
-  JavaVm::Instance().UiThread().Post(0, [this, pressed, which] {
-    const std::shared_ptr<JavaProxy>& listener = which == BUTTON_POSITIVE ? pressed.positiveListener : pressed.negativeListener;
-    if (listener) listener->Invoke("onClick", {JavaValue(pressed.dialog), JavaValue(which)});
-    Dismiss(pressed.id);
+  // As on a phone: the button's listener runs on the UI thread, then the dialog goes. (The
+  // dialog's content is more than a posted task holds: it goes along shared.)
+  auto content = std::make_shared<const DialogContent>(std::move(pressed));
+  JavaVm::Instance().UiThread().Post(0, [this, content, which] {
+    const std::shared_ptr<JavaProxy>& listener = which == BUTTON_POSITIVE ? content->positiveListener : content->negativeListener;
+    if (listener) listener->Invoke("onClick", {JavaValue(content->dialog), JavaValue(which)});
+    Dismiss(content->id);
   });
 }
 

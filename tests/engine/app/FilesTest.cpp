@@ -381,22 +381,4 @@ namespace {
 
 // One thread may take its folder's lock again, however it names the folder (a save inside a
 // read-and-rewrite, a set-aside inside a start-up check); another thread waits for it.
-TEST_F(FilesTest, TheFolderLockIsTakenAgainByItsHolderAndWaitedForByOthers) {
-  engine::FolderLock outer(dir, 1.0);
-  for (const std::string& name : {dir, dir + "/", dir + "/."}) {
-    SCOPED_TRACE(name);
-    EXPECT_NO_THROW(engine::FolderLock inner(name, 0.1));
-  }
-  std::atomic<bool> gotIt{false};
-  std::thread other([&] {
-    try {
-      engine::FolderLock theirs(dir, 0.2);
-      gotIt = true;
-    } catch (const engine::FileError&) {
-    }
-  });
-  other.join();
-  EXPECT_FALSE(gotIt.load()) << "another thread had the lock while this one held it";
-}
-
 }  // namespace

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/app/MemoryStats.h"
 #include "engine/app/NativeHttpClient.h"
 #include "tests/support/LoopbackPort.h"
 
@@ -119,6 +120,24 @@ TEST(NativeHttpClient, PastItsLimitARequestIsAnsweredAtOnceAndNoneIsLost) {
   PollUntilDone(client);
   EXPECT_EQ(answered, NativeHttpClient::MAX_PENDING + 4);
   EXPECT_EQ(refused, 4);
+}
+
+// The game polls once a step, in every frame of a run, where nothing may be allocated.
+TEST(NativeHttpClient, PollingAllocatesNothingBeforeOrAfterAnswers) {
+  ASSERT_TRUE(engine::memory::IsCounting());
+  LocalServer server;
+  NativeHttpClient client;
+  auto pollsAllocate = [&] {
+    const uint64_t before = engine::memory::OurAllocationCount();
+    for (int i = 0; i < 100; ++i) client.Poll();
+    return engine::memory::OurAllocationCount() - before;
+  };
+  EXPECT_EQ(pollsAllocate(), 0u) << "with nothing ever sent";
+  int answered = 0;
+  for (int i = 0; i < 3; ++i) client.Send({"GET", server.Url("/hello"), "", "text/plain", 5000}, [&](const HttpResponse&) { ++answered; });
+  PollUntilDone(client);
+  ASSERT_EQ(answered, 3);
+  EXPECT_EQ(pollsAllocate(), 0u) << "once answers have been handed out";
 }
 
 TEST(NativeHttpClient, ReadsOnlyPlainHttpAddresses) {

@@ -33,6 +33,46 @@ TEST_F(ColliderBoundsTest, BoxBoundsFollowCentreSizeScaleAndRotation) {
   ExpectNear(box->Bounds().extents, {2, 1, 1});
 }
 
+// The contact step rules pairs out with the loose box before it works out exact shapes: a loose
+// box that fails to hold the exact one would lose a contact.
+TEST_F(ColliderBoundsTest, ABoxsLooseBoundsHoldItsExactBoundsHoweverItIsPlaced) {
+  struct Case {
+    Vector3 centre, size, position, euler, scale;
+    bool underTurnedParent;
+  };
+  const Case cases[] = {
+      {{0, -0.08f, 0}, {0.5f, 0.84f, 0.5f}, {0.5f, 0.5f, 24}, {0, 0, 0}, {1, 1, 1}, false},  // a snowman
+      {{0, -0.2f, 0.05f}, {0.36f, 0.5f, 0.36f}, {-0.5f, 0.5f, 0}, {0, 0, 0}, {1, 1, 1}, false},  // the runner
+      {{3, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0, 0, 90}, {1, 1, 1}, false},  // a far offset, turned
+      {{1, 2, -3}, {2, 0.1f, 5}, {-4, 1, 7}, {33, -71, 12}, {2, 0.5f, 3}, false},
+      {{0.5f, 0, 0.5f}, {1, 2, 1}, {2, 0, -1}, {10, 20, 30}, {1.5f, 1.5f, 1.5f}, true},
+  };
+  for (const Case& c : cases) {
+    engine::SceneObject* parent = engine::SceneObject::Create("parent");
+    if (c.underTurnedParent) {
+      parent->GetTransform().SetPosition({1, -2, 3});
+      parent->GetTransform().SetEulerAngles({0, 45, 0});
+      parent->GetTransform().SetLocalScale({2, 2, 2});
+    }
+    engine::SceneObject* o = engine::SceneObject::Create("box", &parent->GetTransform());
+    auto* box = o->AddComponent<engine::BoxCollider>();
+    box->SetCenter(c.centre);
+    box->SetSize(c.size);
+    o->GetTransform().SetPosition(c.position);
+    o->GetTransform().SetEulerAngles(c.euler);
+    o->GetTransform().SetLocalScale(c.scale);
+    const engine::BoundingBox exact = box->Bounds();
+    const engine::BoundingBox loose = box->LooseBounds();
+    const Vector3 looseMin = loose.Min(), looseMax = loose.Max(), exactMin = exact.Min(), exactMax = exact.Max();
+    const float mins[3][2] = {{looseMin.x, exactMin.x}, {looseMin.y, exactMin.y}, {looseMin.z, exactMin.z}};
+    const float maxs[3][2] = {{looseMax.x, exactMax.x}, {looseMax.y, exactMax.y}, {looseMax.z, exactMax.z}};
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_LE(mins[axis][0], mins[axis][1]) << "axis " << axis << ", box at x " << c.position.x << " turned " << c.euler.y;
+      EXPECT_GE(maxs[axis][0], maxs[axis][1]) << "axis " << axis << ", box at x " << c.position.x << " turned " << c.euler.y;
+    }
+  }
+}
+
 TEST_F(ColliderBoundsTest, SphereBoundsUseTheLargestScale) {
   engine::SceneObject* o = engine::SceneObject::Create("ball");
   auto* ball = o->AddComponent<engine::SphereCollider>();

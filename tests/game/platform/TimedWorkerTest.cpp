@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/app/MemoryStats.h"
 #include "sdk/common/StandInClock.h"
 #include "sdk/common/TimedWorker.h"
 
@@ -89,6 +91,28 @@ TEST(TimedWorkerTest, WaitIdleReturnsOnlyOnceEveryDueTaskHasRunToItsEnd) {
   EXPECT_FALSE(worker.WaitIdle(0.05));
   released = true;
   EXPECT_TRUE(worker.WaitIdle());
+}
+
+// An advert closed during a run posts its events from the run's frame: posting the kind of task
+// the ads network posts (a weak handle and a flag) allocates nothing, nor does running it.
+TEST(TimedWorkerTest, PostingAndRunningATaskAllocatesNothing) {
+  ASSERT_TRUE(engine::memory::IsCounting());
+  sdk::TimedWorker worker;
+  sdk::StandInClock::SetStepped(true);  // run here, where the counter sees it
+  auto ad = std::make_shared<int>(7);
+  std::weak_ptr<int> weak = ad;
+  int closed = 0;
+  const uint64_t before = engine::memory::OurAllocationCount();
+  for (int i = 0; i < 100; ++i) {
+    const bool leftApplication = i % 2 == 0;
+    worker.Post(0, [weak, leftApplication, &closed] {
+      if (std::shared_ptr<int> target = weak.lock(); target && !leftApplication) ++closed;
+    });
+  }
+  const uint64_t allocated = engine::memory::OurAllocationCount() - before;
+  sdk::StandInClock::SetStepped(false);
+  EXPECT_EQ(closed, 50);
+  EXPECT_EQ(allocated, 0u);
 }
 
 // Stepped (headless runs), the frame loop runs the tasks itself: a task due now from the call

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "engine/core/Ref.h"
 #include "game/app/GameEnv.h"
 #include "game/app/GameSetup.h"
 #include "game/debug/AutoPlayer.h"
@@ -45,6 +49,56 @@ std::shared_ptr<const ReplayRecord> BotRunRecord(uint64_t seed) {
   }
   snowlark::GameEnv::Reset();
   return record;
+}
+
+// The records of the bot's first `runs` runs of one session (Retry after each), in the whole game.
+std::vector<std::shared_ptr<const ReplayRecord>> BotSessionRecords(uint64_t seed, std::size_t runs) {
+  snowlark::GameEnv::Reset();
+  snowlark::SaveData::Instance().ResetForNewProcess();
+  engine::testing::HarnessOptions options = gametest::GameOptions();
+  options.seed = seed;
+  std::vector<std::shared_ptr<const ReplayRecord>> records;
+  {
+    engine::testing::Harness h(options);
+    snowlark::InstallGame(h.GetEngine());
+    snowlark::AutoPlayerOptions botOptions;
+    botOptions.seed = seed;
+    botOptions.skill = 0.9f;
+    botOptions.runs = static_cast<int>(runs);
+    snowlark::AutoPlayer bot(botOptions);
+    bot.Install(h.GetEngine());
+    h.Boot(snowlark::FirstScenes());
+    engine::Ref<snowlark::GameScene> taken;  // the next run's scene may sit where this one's was
+    for (long frame = 0; frame < 2'000'000 && records.size() < runs && !bot.Finished(); ++frame) {
+      h.Step();
+      snowlark::GameScene* scene = gametest::Find<snowlark::GameScene>();
+      if (!scene || scene == taken.Get() || !scene->RunOver()) continue;
+      taken = scene;
+      records.push_back(scene->MakeRecord());
+    }
+  }
+  snowlark::GameEnv::Reset();
+  return records;
+}
+
+// The verifier plays in a bare world (nothing drawn, no bird, no scenery): every run the whole
+// game played, short or long, with its lane changes cut short by a crash or not, comes to the
+// same steps, score and final state there.
+TEST(ReplayVerifierBareWorldTest, EveryRunOfASessionComesToWhatTheWholeGamePlayed) {
+  const auto records = BotSessionRecords(11, 20);
+  ASSERT_EQ(records.size(), 20u);
+  uint32_t shortest = UINT32_MAX, longest = 0;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    ASSERT_NE(records[i], nullptr);
+    const ReplayCheck check = snowlark::PlayReplay(*records[i]);
+    EXPECT_TRUE(check.ended) << "run " << i;
+    EXPECT_EQ(check.steps, records[i]->steps) << "run " << i;
+    EXPECT_EQ(check.score, records[i]->score) << "run " << i;
+    EXPECT_EQ(check.stateHash, records[i]->stateHash) << "run " << i;
+    shortest = std::min(shortest, records[i]->steps);
+    longest = std::max(longest, records[i]->steps);
+  }
+  EXPECT_LT(shortest * 2, longest) << "runs of varied length";
 }
 
 class ReplayVerifierTest : public ::testing::Test {
