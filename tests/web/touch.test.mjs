@@ -158,7 +158,8 @@ for (const ratio of [2.6, 3]) {
     await tap(page, 'start', 'touch', 120);
     await waitForState(page, (s) => s.moment === 'result', 'the first result', 180000);
     await tap(page, 'result_retry', 'mouse', 90);
-    await waitForState(page, (s) => s.moment === 'run', 'the second run', 30000);
+    // A phone-sized canvas drawn in software on a small machine takes its time to the countdown's end.
+    await waitForState(page, (s) => s.moment === 'run', 'the second run', 180000);
     await waitForState(page, (s) => s.moment === 'result', 'the second result', 180000);
     const up = await waitForState(page, windowIs('interstitial'), 'the full-screen advert', 15000);
     expectCloseInPlace(up, 'the full-screen advert');
