@@ -37,7 +37,7 @@ grep '^run ' "$work/out0.txt" >"$work/runs0.txt"
 for ((i = 1; i < copies; i++)); do
   grep '^run ' "$work/out$i.txt" >"$work/runs$i.txt"
   if ! cmp -s "$work/runs0.txt" "$work/runs$i.txt"; then
-    first="$(diff "$work/runs0.txt" "$work/runs$i.txt" | head -n 2 | tail -n 1)"
+    first="$(diff "$work/runs0.txt" "$work/runs$i.txt" | sed -n 2p || true)"
     echo "same-seed: session $i parted from session 0 ($first)" >&2
     status=1
   fi
