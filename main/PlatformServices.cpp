@@ -2,7 +2,6 @@
 
 #include "engine/BuildSettings.h"
 #include "game/platform/AdStatistics.h"
-#include "game/replay/ReplayFileWriter.h"
 #include "sdk/ads/standin/AdsNetwork.h"
 #include "sdk/common/StandInClock.h"
 #include "sdk/leaderboard/standin/LeaderboardStore.h"
@@ -20,10 +19,7 @@ void ConfigurePlatformServices(const ProgramOptions& options) {
   sdk::ads::standin::AdsNetwork::Instance().Configure(settings);
 }
 
-void StepStandInsWithTheFrames(bool stepped) {
-  sdk::StandInClock::SetStepped(stepped);
-  ReplayFileWriter::WriteInTheFrame(stepped);
-}
+void StepStandInsWithTheFrames(bool stepped) { sdk::StandInClock::SetStepped(stepped); }
 
 PlatformServicesReport PlatformServicesReport::Capture(bool quitRequested) {
   PlatformServicesReport r;

@@ -25,8 +25,7 @@ struct PlatformServicesReport {
 
 void ConfigurePlatformServices(const ProgramOptions& options);
 // Headless and offscreen, the stand-ins' events are run by the frame loop as their time comes,
-// and the replay files are written in the frame that keeps them, so that a seed plays the same
-// session every time; a window keeps their threads.
+// so that a seed plays the same session every time; a window keeps their threads.
 void StepStandInsWithTheFrames(bool stepped);
 
 }  // namespace snowlark

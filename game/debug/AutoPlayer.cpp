@@ -182,7 +182,7 @@ bool AutoPlayer::WantsLeft(GameScene& scene) {
   for (const Block* b : scene.EnemyList())
     if (b->Position().z > PASSED_DEPTH && (!threat || b->Position().z < threat->Position().z)) threat = b;
   if (!threat) return _decidedLeft;
-  if (threat != _lastThreat) {
+  if (!(_lastThreat == threat)) {
     _lastThreat = threat;
     // Now and then a snowman is simply not seen in time.
     _ignoreThreat = _random.Value() < (1.0f - _options.skill) * 0.35f;

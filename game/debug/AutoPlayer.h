@@ -19,6 +19,7 @@ class InputState;
 
 namespace snowlark {
 
+class Block;
 class GameScene;
 class TitleView;
 
@@ -76,7 +77,8 @@ class AutoPlayer {
   int _reactionFrames = 0;   // frames left before a new decision is carried out
   bool _pendingLeft = false;
   bool _decidedLeft = false;
-  const void* _lastThreat = nullptr;
+  // The snowman last decided on, by identity: a new run's snowman may sit where the last run's was.
+  engine::Ref<const Block> _lastThreat;
   bool _ignoreThreat = false;
   engine::Ref<GameScene> _gameScene;
   engine::Ref<TitleView> _titleView;

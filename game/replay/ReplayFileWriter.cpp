@@ -8,14 +8,7 @@
 
 namespace snowlark {
 
-namespace {
-std::atomic<bool> writeInTheFrame{false};
-}  // namespace
-
-void ReplayFileWriter::WriteInTheFrame(bool inTheFrame) { writeInTheFrame.store(inTheFrame); }
-
 ReplayFileWriter::ReplayFileWriter() {
-  if (writeInTheFrame.load()) return;  // no worker: each write is made when it is asked for
   try {
     _thread = std::thread([this] { Work(); });
   } catch (const std::system_error&) {

@@ -4,18 +4,11 @@
 // written once, with the newest bytes. Where there is no thread to start (the browser's page),
 // each write is made at once, as the save file's is.
 //
-// Headless and offscreen the game follows its own clock alone (the stand-ins are stepped with
-// the frames too): there the writes are made at once, in the frame that asks. A worker that
-// takes the game's bytes and lets them go whenever the scheduler runs it hands the frame thread
-// a different heap from one session to the next, and the bot's sessions of one seed then part
-// ways after some dozens of runs.
-//
 // Threads: Write is called on the game's thread; the worker only writes files and reports a
 // failure on stderr. What crosses is the queue, under its mutex. The destructor waits for every
 // write asked for.
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -27,8 +20,6 @@ namespace snowlark {
 class ReplayFileWriter {
  public:
   ReplayFileWriter();
-  // Writers made after this call write in the frame that asks (true) or on a worker (false).
-  static void WriteInTheFrame(bool inTheFrame);
   ~ReplayFileWriter();
   ReplayFileWriter(const ReplayFileWriter&) = delete;
   ReplayFileWriter& operator=(const ReplayFileWriter&) = delete;

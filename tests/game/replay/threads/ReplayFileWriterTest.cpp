@@ -69,18 +69,3 @@ TEST_F(ReplayFileWriterTest, AFileThatCannotBeWrittenIsSaidAndTheOthersStillAre)
 }
 
 }  // namespace
-
-// Headless and offscreen the writes are the frame's own: each file is on the disk when Write
-// returns, and no worker runs beside the game.
-TEST_F(ReplayFileWriterTest, AWriterMadeToWriteInTheFrameWritesBeforeItReturns) {
-  snowlark::ReplayFileWriter::WriteInTheFrame(true);
-  snowlark::ReplayFileWriter writer;
-  snowlark::ReplayFileWriter::WriteInTheFrame(false);
-  EXPECT_FALSE(writer.InBackground());
-  for (int i = 0; i < 3; ++i) {
-    writer.Write((dir / "last.replay").string(), "last " + std::to_string(i));
-    EXPECT_EQ(ReadText(dir / "last.replay"), "last " + std::to_string(i));
-  }
-  snowlark::ReplayFileWriter later;
-  EXPECT_TRUE(later.InBackground()) << "the setting holds only for writers made while it is on";
-}
