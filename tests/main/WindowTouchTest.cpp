@@ -179,15 +179,19 @@ class WindowTouchTest : public ::testing::Test {
   }
 
   // A person's click: to the button's middle, press, `holdMs` of real time (several frames of
-  // the program's), release. The button must be there and at rest (no show animation) first.
+  // the program's), release. The button must be there and at rest (no show animation) first:
+  // the file is written only when something moved, so two equal reads in a row prove nothing on
+  // a busy machine whose frames come slower than the reads. At rest is unchanged for a while.
   void Tap(const std::string& name, int holdMs) {
+    constexpr auto AT_REST = std::chrono::milliseconds(500);
     json box, last;
+    Clock::time_point since = Clock::now();
     ASSERT_NO_FATAL_FAILURE(WaitFor([&](const json& t) {
       const json& targets = t.contains("targets") ? t["targets"] : json::object();
       box = targets.contains(name) ? targets[name] : json();
-      const bool still = !box.is_null() && box == last;
+      if (box.is_null() || box != last) since = Clock::now();
       last = box;
-      return still;
+      return !box.is_null() && Clock::now() - since >= AT_REST;
     }, "\"" + name + "\" on screen and still", 30));
     ASSERT_TRUE(box.is_array() && box.size() == 4) << name;
     const int x = static_cast<int>((box[0].get<double>() + box[2].get<double>()) / 2);
