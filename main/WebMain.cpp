@@ -111,6 +111,7 @@ struct WebGame {
   std::unique_ptr<engine::web::WebPlatform> platform;
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<engine::web::WebAudio> audio;
+  bool soundTried = false;  // opened once, or failed once and told
   std::unique_ptr<engine::web::WebMadeClips> madeClips;  // the music and sounds the page synthesises
   std::unique_ptr<snowlark::AutoPlayer> bot;
   engine::Ref<snowlark::GameScene> scene;
@@ -194,9 +195,17 @@ void Fail(const std::string& message) {
   engine::web::ShowFailure(message);
 }
 
-// The sound opens once the first frame is on screen: the logo is silent, and making the audio
-// context is a good part of a start-up the player waits through.
+// The sound opens once the logo has faded in: the logo is silent, and making the audio context
+// takes a frame long enough to see in a fade, but not on a logo that stands still.
+constexpr long SOUND_OPENS_BY_FRAME = 90;  // whatever the first scene does
+bool SoundMayOpen(const WebGame& game) {
+  if (game.soundTried || game.frames < 1) return false;
+  const snowlark::FadeManager* fade = snowlark::FadeManager::Instance();
+  return !(fade && fade->IsProgress()) || game.frames >= SOUND_OPENS_BY_FRAME;
+}
+
 void OpenSound(WebGame& game) {
+  game.soundTried = true;
   std::string audioError;
   game.audio = engine::web::WebAudio::Open(game.engine->Audio(), &audioError);
   if (!game.audio) std::fprintf(stderr, "snowlark: no sound: %s; playing silently\n", audioError.c_str());
@@ -204,7 +213,7 @@ void OpenSound(WebGame& game) {
 
 void StepOnce(bool draw) {
   WebGame& game = *g_game;
-  if (game.frames == 1 && !game.audio) OpenSound(game);
+  if (SoundMayOpen(game)) OpenSound(game);
   {
     game.platform->SetDrawNextFrame(draw);
     game.Refresh();

@@ -176,13 +176,29 @@
     keepMadeClip({ kind: 'error', message: String(error) });
   }
 
-  // The WebGL 2 test costs a moment (a context is made and thrown away), so it waits until the
-  // game's script has run, which has begun the data's download too (the module's began at once);
-  // without WebGL 2 the module's download is stopped and the game never starts.
+  // The WebGL 2 test makes the game's own context, on the game's canvas with the attributes the
+  // game asks for (WebPlatform::Start asks again and is given this one): making a context is
+  // slow, the first in a browser slowest of all, and this way it is made once, while the
+  // module compiles. It waits until the game's script has run, which has begun the data's
+  // download too (the module's began at once); without WebGL 2 the module's download is stopped
+  // and the game never starts.
   function testWebGl2() {
     var hasWebGl2 = false;
     try {
-      hasWebGl2 = !!document.createElement('canvas').getContext('webgl2');
+      var canvas = document.getElementById('canvas');
+      // At the size the game gives it (WebPlatform::ReadSizes), or the game makes it over again.
+      var box = canvas ? canvas.getBoundingClientRect() : null;
+      var ratio = Math.max(window.devicePixelRatio || 1, 0.25);
+      if (box && box.width >= 1 && box.height >= 1) {
+        canvas.width = Math.max(1, Math.round(box.width * ratio));
+        canvas.height = Math.max(1, Math.round(box.height * ratio));
+      }
+      hasWebGl2 = !!canvas && !!canvas.getContext('webgl2', {
+        alpha: false, depth: true, stencil: false, premultipliedAlpha: true, preserveDrawingBuffer: false,
+        failIfMajorPerformanceCaveat: false, powerPreference: 'high-performance',
+        // as WebPlatform::Start: no multisampling on dense screens
+        antialias: (window.devicePixelRatio || 1) < 2,
+      });
     } catch (e) {
       hasWebGl2 = false;
     }

@@ -108,6 +108,8 @@ std::unique_ptr<WebPlatform> CreateWebPlatform(const WebPlatformOptions& options
 }
 
 bool WebPlatform::Start(std::string* error) {
+  // The canvas at its size first: a context made at the default size is made over again.
+  ReadSizes();
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
   attributes.majorVersion = 2;
@@ -118,6 +120,10 @@ bool WebPlatform::Start(std::string* error) {
   // and multisampling that many pixels costs a phone's GPU dearly.
   attributes.antialias = emscripten_get_device_pixel_ratio() < 2 ? EM_TRUE : EM_FALSE;
   attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+  // The renderer is WebGL 2 core and nothing more; switching on every extension the browser
+  // offers is a good part of making the context. (page.js may have made this context already,
+  // for its WebGL 2 test, with these same attributes: keep the two alike.)
+  attributes.enableExtensionsByDefault = EM_FALSE;
   _context = emscripten_webgl_create_context(CANVAS, &attributes);
   if (_context <= 0) {
     _context = 0;
@@ -126,7 +132,6 @@ bool WebPlatform::Start(std::string* error) {
   }
   emscripten_webgl_make_context_current(_context);
 
-  ReadSizes();
   _renderer = std::make_unique<gl::GlRenderer>();
   gl::RendererSettings settings;
   settings.fontFolder = _options.assetsPath + "/Fonts";

@@ -94,7 +94,13 @@ bool SdfFont::Load(const std::string& folder, const std::string& name, const std
   const std::string jsonPath = folder + "/" + name + ".json";
   std::ifstream in(jsonPath, std::ios::binary);
   if (!in) return Fail(error, "cannot read the text atlas metrics " + jsonPath + " (missing?)");
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // In one read: a character at a time costs the page a noticeable part of its start-up.
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size < 0) return Fail(error, "cannot read the text atlas metrics " + jsonPath);
+  std::string text(static_cast<std::size_t>(size), '\0');
+  if (!in.read(text.data(), size)) return Fail(error, "cannot read the text atlas metrics " + jsonPath);
   if (!ParseMetrics(text, faceName, jsonPath, error)) return false;
 
   const std::string imagePath = folder + "/" + _imageName;
