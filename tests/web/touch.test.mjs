@@ -35,14 +35,17 @@ async function openPhone(ratio, insets) {
 const same = (a, b) => a && b && a.every((v, i) => Math.abs(v - b[i]) < 0.5);
 
 // Waits for the named target to be on screen and at rest (its panel's show animation over, no
-// fade under way), as a person waits for a button to settle before reaching for it.
+// fade under way), as a person waits for a button to settle before reaching for it. At rest is
+// unchanged for a while, not over two reads: on a busy machine two reads can fall in one frame.
+const AT_REST_MS = 500;
 async function settled(page, name, timeoutMs = 60000) {
   let last = null;
+  let since = Date.now();
   await waitForState(page, (s) => {
     const box = s.targets && s.targets[name];
-    const still = box && !s.fading && same(box, last);
+    if (!box || s.fading || !same(box, last)) since = Date.now();
     last = box;
-    return still;
+    return box && Date.now() - since >= AT_REST_MS;
   }, `"${name}" on screen and still`, timeoutMs);
   return last;
 }
