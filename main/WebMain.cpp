@@ -195,13 +195,16 @@ void Fail(const std::string& message) {
   engine::web::ShowFailure(message);
 }
 
-// The sound opens once the logo has faded in: the logo is silent, and making the audio context
-// takes a frame long enough to see in a fade, but not on a logo that stands still.
-constexpr long SOUND_OPENS_BY_FRAME = 90;  // whatever the first scene does
-bool SoundMayOpen(const WebGame& game) {
+// The sound opens once the logo has faded in and the renderer's warm-up is over: the logo is
+// silent, and making the audio context takes a frame long enough to see in a fade, but not on a
+// logo that stands still (nor added to one of the warm-up's long frames). The title, at three
+// seconds, has its music either way.
+constexpr double SOUND_OPENS_BY_SECONDS = 2.0;  // whatever the first scene does
+bool SoundMayOpen(WebGame& game) {
   if (game.soundTried || game.frames < 1) return false;
+  if (game.engine->GetClock().UnscaledTimeSinceStart() >= SOUND_OPENS_BY_SECONDS) return true;
   const snowlark::FadeManager* fade = snowlark::FadeManager::Instance();
-  return !(fade && fade->IsProgress()) || game.frames >= SOUND_OPENS_BY_FRAME;
+  return !(fade && fade->IsProgress()) && game.platform->Renderer().WarmUpStepsLeft() == 0;
 }
 
 void OpenSound(WebGame& game) {
